@@ -1,0 +1,574 @@
+#include "core/Engine.h"
+
+#include "core/Audio.h"
+#include "core/Behaviour.h"
+#include "core/Camera.h"
+#include "core/Log.h"
+#include "core/Physics.h"
+#include "core/Resources.h"
+#include "core/SequenceScheduler.h"
+#include "core/Tween.h"
+#include "core/UI.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+namespace ld {
+
+namespace {
+Engine* gCurrent = nullptr;
+
+// Post-order list of a subtree: children before their parents.
+void postOrder(GameObject& o, std::vector<GameObject*>& out) {
+    for (auto& c : o.children()) postOrder(*c, out);
+    out.push_back(&o);
+}
+} // namespace
+
+// ---- Random ---------------------------------------------------------------------
+
+int Random::range(int m, int n) {
+    if (n <= m) return m;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - m);
+    // Rejection keeps the draw uniform; the generator's own output is the same everywhere.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
+    std::uint64_t r;
+    do {
+        r = gen_();
+    } while (r >= limit);
+    return static_cast<int>(m + static_cast<std::int64_t>(r % span));
+}
+
+float Random::range(float a, float b) {
+    double u = static_cast<double>(gen_()) / 4294967295.0; // both ends included
+    return static_cast<float>(a + (static_cast<double>(b) - a) * u);
+}
+
+// ---- construction ---------------------------------------------------------------
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), screenW_(config_.screenWidth),
+      screenH_(config_.screenHeight), prefs_(&memoryPrefs_), resources_(std::make_unique<Resources>()),
+      physics_(), tweens_(), ui_(), sequences_(std::make_unique<SequenceScheduler>()),
+      audio_(std::make_unique<SilentAudio>()) {
+    if (gCurrent) throw std::logic_error("only one Engine may exist at a time");
+    gCurrent = this;
+    physics_ = std::make_unique<PhysicsWorld>();
+    tweens_ = std::make_unique<TweenSystem>();
+    ui_ = std::make_unique<UISystem>();
+    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    if (!config_.assetFolder.empty()) resources_->loadIndex(config_.assetFolder);
+}
+
+Engine::~Engine() {
+    shutdown();
+    sequences_->clear();
+    // Objects still owned by the scenes are released without calls now.
+    active_.reset();
+    persistentScene_.reset();
+    resources_->clearTemplates();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no Engine exists");
+    return *gCurrent;
+}
+
+Engine* Engine::currentOrNull() { return gCurrent; }
+
+void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = backend ? std::move(backend) : std::make_unique<SilentAudio>();
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    unloadActive();
+    std::vector<GameObject*> roots;
+    for (auto& r : persistentScene_->roots()) roots.push_back(r.get());
+    for (auto* r : roots) destroyNow(*r);
+    runDestroys();
+}
+
+// ---- scenes ---------------------------------------------------------------------
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            s.builder = std::move(builder);
+            return;
+        }
+    scenes_.push_back({name, std::move(builder)});
+}
+
+bool Engine::hasScene(const std::string& name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+}
+
+std::optional<std::string> Engine::sceneNameAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return std::nullopt;
+    return scenes_[static_cast<size_t>(buildIndex)].name;
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        debugLog("Scene '" + name + "' couldn't be loaded: it is not in the build");
+        return;
+    }
+    if (inFrame_)
+        pendingLoad_ = name;
+    else
+        loadSceneNow(name);
+}
+
+void Engine::loadScene(int buildIndex) {
+    auto n = sceneNameAt(buildIndex);
+    if (!n) {
+        debugLog("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+        return;
+    }
+    loadScene(*n);
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    if (!hasScene(name)) {
+        debugLog("Scene '" + name + "' couldn't be loaded: it is not in the build");
+        return;
+    }
+    unloadActive();
+    buildScene(name);
+    runDestroys();
+}
+
+std::string Engine::activeSceneName() const { return active_ ? active_->name() : std::string(); }
+
+const std::vector<std::shared_ptr<GameObject>>& Engine::persistentRoots() const {
+    return persistentScene_->roots();
+}
+
+void Engine::unloadActive() {
+    if (!active_) return;
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots()) roots.push_back(r.get());
+    for (auto* r : roots) destroyNow(*r);
+    runDestroys();
+    active_.reset();
+}
+
+void Engine::buildScene(const std::string& name) {
+    int index = 0;
+    const SceneEntry* entry = nullptr;
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) {
+            entry = &scenes_[i];
+            index = static_cast<int>(i);
+        }
+    if (!entry) return;
+    active_ = std::make_unique<Scene>(name, index);
+    building_ = true;
+    try {
+        entry->builder(*active_);
+    } catch (...) {
+        building_ = false;
+        throw;
+    }
+    building_ = false;
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots()) roots.push_back(r.get());
+    for (auto* r : roots)
+        if (r->isLive() && r->activeInHierarchy()) wakeTree(*r);
+}
+
+// ---- objects --------------------------------------------------------------------
+
+GameObject* Engine::createObject(std::string name, GameObject* parent) {
+    if (!active_) active_ = std::make_unique<Scene>("", -1);
+    GameObject* o = active_->createObject(std::move(name), parent);
+    if (!building_ && o->isLive() && o->activeInHierarchy()) wakeTree(*o);
+    return o;
+}
+
+GameObject* Engine::instantiate(const GameObject& tmpl, GameObject* parent) {
+    if (!active_) active_ = std::make_unique<Scene>("", -1);
+    auto copy = tmpl.deepCopy();
+    copy->name = tmpl.name + "(Clone)";
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->insertChild(copy, -1);
+        raw->setLiveRecursive(parent->scene(), parent->isLive());
+    } else {
+        active_->roots_.push_back(copy);
+        raw->setLiveRecursive(active_.get(), true);
+    }
+    if (!building_ && raw->isLive() && raw->activeInHierarchy()) wakeTree(*raw);
+    return raw;
+}
+
+GameObject* Engine::instantiate(const GameObject& tmpl, Vec3 worldPosition, GameObject* parent) {
+    if (!active_) active_ = std::make_unique<Scene>("", -1);
+    auto copy = tmpl.deepCopy();
+    copy->name = tmpl.name + "(Clone)";
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->insertChild(copy, -1);
+        raw->setLiveRecursive(parent->scene(), parent->isLive());
+    } else {
+        active_->roots_.push_back(copy);
+        raw->setLiveRecursive(active_.get(), true);
+    }
+    raw->setPosition(worldPosition);
+    if (!building_ && raw->isLive() && raw->activeInHierarchy()) wakeTree(*raw);
+    return raw;
+}
+
+void Engine::destroy(GameObject* obj) {
+    if (!obj || obj->destroyRequested_) return;
+    obj->destroyRequested_ = true;
+    destroyQueue_.push_back(obj->weak_from_this());
+}
+
+void Engine::markPersistent(GameObject* obj) {
+    if (!obj) return;
+    GameObject* root = obj;
+    while (root->parent()) root = root->parent();
+    if (root->scene() == persistentScene_.get()) return;
+    Scene* from = root->scene();
+    if (!from) return;
+    auto& roots = from->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [root](auto& p) { return p.get() == root; });
+    if (it == roots.end()) return;
+    auto sp = *it;
+    roots.erase(it);
+    persistentScene_->roots_.push_back(sp);
+    root->setLiveRecursive(persistentScene_.get(), true);
+    root->persistent_ = true;
+}
+
+namespace {
+template <class Pred> GameObject* findIn(const std::vector<std::shared_ptr<GameObject>>& roots, Pred pred) {
+    // Iterative pre-order walk over active, not-being-destroyed objects.
+    std::vector<GameObject*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->isDestroyRequested()) continue;
+        if (pred(*o)) return o;
+        auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+} // namespace
+
+GameObject* Engine::find(const std::string& name) const {
+    auto pred = [&](GameObject& o) { return o.name == name; };
+    if (active_)
+        if (auto* o = findIn(active_->roots(), pred)) return o;
+    return findIn(persistentScene_->roots(), pred);
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+    auto pred = [&](GameObject& o) { return o.tag == tag; };
+    if (active_)
+        if (auto* o = findIn(active_->roots(), pred)) return o;
+    return findIn(persistentScene_->roots(), pred);
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    auto pred = [&](GameObject& o) {
+        if (o.tag == tag) out.push_back(&o);
+        return false;
+    };
+    if (active_) findIn(active_->roots(), pred);
+    findIn(persistentScene_->roots(), pred);
+    return out;
+}
+
+void Engine::forEachLive(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> all;
+    auto collect = [&all](const std::vector<std::shared_ptr<GameObject>>& roots) {
+        for (auto& r : roots) {
+            std::vector<GameObject*> stack{r.get()};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                all.push_back(o);
+                auto& ch = o->children();
+                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+            }
+        }
+    };
+    if (active_) collect(active_->roots());
+    collect(persistentScene_->roots());
+    for (auto* o : all) fn(*o);
+}
+
+Camera* Engine::mainCamera() const {
+    if (Camera* c = cameraCache_.get();
+        c && c->owner() && c->owner()->activeInHierarchy() && c->owner()->tag == "MainCamera")
+        return c;
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    auto pred = [&](GameObject& o) {
+        if (auto* c = o.getComponent<Camera>()) {
+            if (!first) first = c;
+            if (o.tag == "MainCamera") {
+                tagged = c;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (active_) findIn(active_->roots(), pred);
+    if (!tagged) findIn(persistentScene_->roots(), pred);
+    Camera* result = tagged ? tagged : first;
+    cameraCache_ = Ref<Camera>(result);
+    return result;
+}
+
+// ---- lifecycle ------------------------------------------------------------------
+
+void Engine::wakeTree(GameObject& root) {
+    std::vector<GameObject*> order;
+    root.walk([&order](GameObject& o) { order.push_back(&o); });
+    for (GameObject* o : order) {
+        if (!o->isLive() || !o->activeInHierarchy() || o->isDestroyRequested()) continue;
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            if (c->owner() != o) continue;
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) {
+                c->onOwnerActiveChanged(true);
+                continue;
+            }
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->awake();
+            }
+            if (b->enabled_ && !b->enableCalled_ && o->activeInHierarchy()) {
+                b->enableCalled_ = true;
+                b->onEnable();
+            }
+        }
+    }
+}
+
+void Engine::sleepTree(GameObject& root) {
+    std::vector<GameObject*> order;
+    // Only the objects that were active until now: stop at children that were inactive themselves.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if ((*it)->activeSelf()) stack.push_back(it->get());
+    }
+    for (GameObject* o : order) {
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) {
+                c->onOwnerActiveChanged(false);
+                continue;
+            }
+            sequences_->stopAll(*b);
+            if (b->enableCalled_) {
+                b->enableCalled_ = false;
+                b->onDisable();
+            }
+        }
+    }
+}
+
+void Engine::behaviourEnabledChanged(Behaviour& b, bool enabled) {
+    GameObject* o = b.owner();
+    if (!o || !o->activeInHierarchy()) return;
+    if (enabled) {
+        if (!b.awoken_) {
+            b.awoken_ = true;
+            b.awake();
+        }
+        if (b.enabled_ && !b.enableCalled_) {
+            b.enableCalled_ = true;
+            b.onEnable();
+        }
+    } else if (b.enableCalled_) {
+        b.enableCalled_ = false;
+        b.onDisable();
+    }
+}
+
+void Engine::destroyNow(GameObject& obj) {
+    auto keep = obj.shared_from_this();
+    std::vector<GameObject*> order;
+    postOrder(obj, order);
+    for (GameObject* o : order) {
+        o->destroyRequested_ = true;
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            sequences_->stopAll(*b);
+            if (b->enableCalled_) {
+                b->enableCalled_ = false;
+                b->onDisable();
+            }
+            if (b->awoken_) {
+                b->awoken_ = false;
+                b->onDestroy();
+            }
+            // Sequences a destroy call started must not outlive it.
+            sequences_->stopAll(*b);
+        }
+    }
+    if (GameObject* p = obj.parent()) {
+        p->takeChild(&obj);
+    } else if (Scene* s = obj.scene()) {
+        auto& roots = s->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(), [&obj](auto& r) { return r.get() == &obj; });
+        if (it != roots.end()) roots.erase(it);
+    }
+    obj.setLiveRecursive(nullptr, false);
+    // `keep` releases the subtree here: components get their detach calls.
+}
+
+void Engine::runDestroys() {
+    while (!destroyQueue_.empty() || !removeQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& w : queue)
+            if (auto o = w.lock(); o && o->isLive()) destroyNow(*o);
+        auto removes = std::move(removeQueue_);
+        removeQueue_.clear();
+        for (auto& [obj, wc] : removes)
+            if (auto c = wc.lock(); c && c->owner() == obj) obj->detachComponentNow(c.get());
+    }
+}
+
+// ---- the frame ------------------------------------------------------------------
+
+void Engine::collectBehaviours(std::vector<Behaviour*>& out) const {
+    out.clear();
+    auto collect = [&out](const std::vector<std::shared_ptr<GameObject>>& roots) {
+        std::vector<GameObject*> stack;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf()) continue;
+            for (auto& c : o->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+            auto& ch = o->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+        }
+    };
+    if (active_) collect(active_->roots());
+    collect(persistentScene_->roots());
+}
+
+void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+    std::vector<Behaviour*> list;
+    collectBehaviours(list);
+    for (auto* b : list) fn(*b);
+}
+
+void Engine::processInput() {
+    pointer_.pressed = false;
+    pointer_.released = false;
+    pointer_.motionX = 0;
+    for (const auto& e : pendingPointer_) {
+        Vec2 p{e.x, e.y};
+        if (pointerDown_ && e.type != PointerEvent::Type::down) pointer_.motionX += (p.x - pointer_.position.x) * 0.1f;
+        switch (e.type) {
+        case PointerEvent::Type::down:
+            if (!pointerDown_) pointer_.pressed = true;
+            pointerDown_ = true;
+            break;
+        case PointerEvent::Type::move: break;
+        case PointerEvent::Type::up:
+            if (pointerDown_) pointer_.released = true;
+            pointerDown_ = false;
+            break;
+        }
+        pointer_.position = p;
+    }
+    pendingPointer_.clear();
+    pointer_.held = pointerDown_;
+}
+
+void Engine::frame(float unscaledDt, const std::function<void()>& draw) {
+    inFrame_ = true;
+    auto& t = time_;
+    unscaledDt = std::clamp(unscaledDt, 0.0f, t.maximumDeltaTime);
+    t.unscaledDeltaTime = unscaledDt;
+    t.unscaledTime += unscaledDt;
+    const float dt = unscaledDt * t.timeScale;
+    t.deltaTime = dt;
+    t.time += dt;
+    t.smoothDeltaTime = t.frameCount == 0 ? dt : t.smoothDeltaTime + (dt - t.smoothDeltaTime) * 0.2f;
+    sequences_->setClock(t.time, t.frameCount);
+
+    // 1 input
+    processInput();
+    ui_->processPointer();
+
+    // 2 start
+    auto& list = scratch_;
+    collectBehaviours(list);
+    const std::vector<Behaviour*> behaviours = list; // stable for this frame
+    for (auto* b : behaviours)
+        if (!b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->start();
+        }
+
+    auto each = [&behaviours](void (Behaviour::*fn)()) {
+        for (auto* b : behaviours)
+            if (b->started_ && b->isActiveAndEnabled()) (b->*fn)();
+    };
+
+    // 3 physics
+    t.fixedAccumulator += dt;
+    const double step = t.fixedDeltaTime;
+    while (t.fixedAccumulator + 1e-7 >= step) {
+        t.fixedAccumulator -= step;
+        t.deltaTime = t.fixedDeltaTime;
+        each(&Behaviour::fixedUpdate);
+        physics_->step(t.fixedDeltaTime);
+        t.deltaTime = dt;
+    }
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+    // 4 update
+    each(&Behaviour::update);
+
+    // 5 sequences, then tweens
+    sequences_->resumeReady(t.time, t.frameCount);
+    tweens_->advance(dt);
+
+    // 6 late update
+    each(&Behaviour::lateUpdate);
+
+    // 7 drawing
+    if (draw) draw();
+
+    // 8 destroys, then a requested scene load
+    runDestroys();
+    if (pendingLoad_) {
+        std::string name = *pendingLoad_;
+        pendingLoad_.reset();
+        unloadActive();
+        buildScene(name);
+        runDestroys();
+    }
+    ++t.frameCount;
+    inFrame_ = false;
+}
+
+} // namespace ld

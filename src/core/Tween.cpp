@@ -1,0 +1,7 @@
+#include "core/Tween.h"
+
+namespace ld {
+TweenSystem::TweenSystem() = default;
+TweenSystem::~TweenSystem() = default;
+void TweenSystem::advance(float) {}
+} // namespace ld
