@@ -6,6 +6,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Resources.h"
+#include "core/Tintable.h"
 
 #include <memory>
 
@@ -19,9 +20,11 @@ struct Bounds {
     Vec3 max() const { return center + size * 0.5f; }
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Tintable {
     LD_COMPONENT(SpriteRenderer)
 public:
+    Color tint() const override { return color; }
+    void setTint(Color c) override { color = c; }
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     int sortingOrder = 0;
@@ -35,9 +38,11 @@ struct SpriteMesh {
     Vec2 offset{}; // where the part's pivot sits, local units
 };
 
-class SpriteMeshSkin : public Component {
+class SpriteMeshSkin : public Component, public Tintable {
     LD_COMPONENT(SpriteMeshSkin)
 public:
+    Color tint() const override { return color; }
+    void setTint(Color c) override { color = c; }
     std::shared_ptr<SpriteMesh> mesh;
     Color color = Color::white();
     int sortingOrder = 0;

@@ -1,0 +1,50 @@
+// The platform seam: one interface, two backends chosen at start-up by one factory.
+//  - the window backend (SDL2): a real window, mouse and touch, the sound device;
+//  - the headless backend: no window and no sound device, drawing into an offscreen
+//    surface with the same renderer, so screenshots show exactly what a window would.
+// A sound device that fails falls back to silence; game code never asks which it has.
+#pragma once
+
+#include "core/Audio.h"
+#include "core/RenderDevice.h"
+
+#include <memory>
+#include <string>
+
+namespace ld {
+
+class Engine;
+
+struct PlatformOptions {
+    int width = 1366;
+    int height = 768;
+    std::string title = "Little Diver";
+    std::string iconFile; // PNG; empty for none
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // The sound backend for the engine (silent when there is no device).
+    virtual std::unique_ptr<AudioBackend> createAudio() = 0;
+    // Where frames are drawn; null when nothing is drawn.
+    virtual RenderDevice* renderer() = 0;
+    // Moves window and touch events into the engine (pointer events, screen size);
+    // returns false once the program should end (window closed, SIGTERM).
+    virtual bool pumpEvents(Engine& engine) = 0;
+    // Shows the finished frame (a window waits for vsync; headless does nothing).
+    virtual void present() = 0;
+    // Writes the last drawn frame as a PNG; false on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    // True when Escape was pressed since the last call (the desktop's back key).
+    virtual bool takeBackKey() = 0;
+    // Opens an http or https address with the desktop's opener; refuses anything else.
+    virtual bool openUrl(const std::string& url) = 0;
+};
+
+// A window. Returns null and sets `error` when there is no display.
+std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error);
+// No window, no sound device; frames are drawn offscreen.
+std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions& options);
+
+} // namespace ld
