@@ -87,6 +87,9 @@ struct WaitDownload {
 
 // Seconds of scaled time; 0 or less resumes in the next frame.
 inline WaitSeconds wait(float seconds) { return {seconds}; }
+inline WaitSeconds wait(double seconds) { return {static_cast<float>(seconds)}; }
+// Also beats the C library's wait(int*) for a literal 0.
+inline WaitSeconds wait(int seconds) { return {static_cast<float>(seconds)}; }
 inline WaitFrame nextFrame() { return {}; }
 inline WaitDownload waitFor(std::shared_ptr<DownloadHook> hook) { return {std::move(hook)}; }
 

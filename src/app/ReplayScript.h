@@ -1,0 +1,32 @@
+// Scripted pointer input for headless runs and bug reports.
+//
+// One command per line; '#' starts a comment; blank lines are ignored:
+//   at T tap X Y          press, then release on the next frame
+//   at T down X Y         press (or touch) and hold
+//   at T move X Y         move while held
+//   at T up X Y           release
+//   at T tap-object NAME  tap where the first active object of that name is on screen
+// T is seconds of unscaled time since start; lines must be in time order. X and Y are
+// window pixels with the origin at the top-left (as a window or xdotool reports them).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ld {
+
+struct ReplayCommand {
+    enum class Kind { tap, down, move, up, tapObject };
+    double time = 0;
+    Kind kind = Kind::tap;
+    float x = 0, y = 0;
+    std::string objectName;
+    int line = 0;
+};
+
+// Parses the text of a script. On the first bad line returns nullopt and sets `error`
+// to "line N: reason".
+std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& text, std::string& error);
+
+} // namespace ld

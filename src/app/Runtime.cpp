@@ -1,0 +1,168 @@
+#include "app/Runtime.h"
+
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneDrawer.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace ld {
+
+namespace {
+constexpr double kFixedStep = 1.0 / 60.0;
+constexpr double kEps = 1e-9;
+} // namespace
+
+Runtime::Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script)
+    : engine_(engine), platform_(platform), options_(options), script_(std::move(script)),
+      shots_(options.screenshotsAt) {
+    std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+void Runtime::queueTap(float x, float y) {
+    engine_.queuePointerEvent({PointerEvent::Type::down, x, y});
+    upPending_ = true;
+    upX_ = x;
+    upY_ = y;
+}
+
+bool Runtime::tapObject(const std::string& name) {
+    GameObject* obj = engine_.find(name);
+    Camera* cam = engine_.mainCamera();
+    if (!obj || !cam) {
+        debugLog("tap-object: no active object named " + name);
+        return false;
+    }
+    // UI elements are centred on their object and canvases sit over the camera, so the
+    // object's world position is the centre of its rectangle for both kinds.
+    Vec3 s = cam->worldToScreen(obj->position());
+    queueTap(s.x, s.y);
+    return true;
+}
+
+void Runtime::pressBack() {
+    // The scene's back or pause button carries the tag "BackButton".
+    if (GameObject* b = engine_.findWithTag("BackButton")) tapObject(b->name);
+}
+
+void Runtime::fireScript(double elapsed) {
+    const float h = static_cast<float>(engine_.screenHeight());
+    while (nextCommand_ < script_.size() && script_[nextCommand_].time <= elapsed + kEps) {
+        const ReplayCommand& c = script_[nextCommand_++];
+        float x = c.x, y = h - c.y; // window pixels (top-left origin) to engine pixels
+        switch (c.kind) {
+        case ReplayCommand::Kind::tap: queueTap(x, y); break;
+        case ReplayCommand::Kind::down: engine_.queuePointerEvent({PointerEvent::Type::down, x, y}); break;
+        case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
+        case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
+        case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
+        }
+    }
+}
+
+bool Runtime::wantsDrawing(double elapsedAfter, bool lastFrame) const {
+    if (!platform_ || !platform_->renderer()) return false;
+    if (!options_.headless) return true;
+    if (lastFrame && !options_.screenshot.empty()) return true;
+    return nextShot_ < shots_.size() && shots_[nextShot_].first <= elapsedAfter + kEps;
+}
+
+void Runtime::takeScreenshots(double elapsedAfter, bool lastFrame) {
+    if (!platform_) return;
+    while (nextShot_ < shots_.size() && shots_[nextShot_].first <= elapsedAfter + kEps) {
+        if (!platform_->saveScreenshot(shots_[nextShot_].second)) {
+            std::fprintf(stderr, "could not write %s\n", shots_[nextShot_].second.c_str());
+            exitCode_ = 1;
+        }
+        ++nextShot_;
+    }
+    if (lastFrame && !options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
+        std::fprintf(stderr, "could not write %s\n", options_.screenshot.c_str());
+        exitCode_ = 1;
+    }
+}
+
+int Runtime::run() {
+    using clock = std::chrono::steady_clock;
+    double elapsed = 0;
+    auto last = clock::now();
+    for (;;) {
+        if (options_.frames && frames_ >= *options_.frames) break;
+        if (options_.seconds && elapsed + kEps >= *options_.seconds) break;
+        if (engine_.quitRequested()) break;
+        if (platform_) {
+            if (!platform_->pumpEvents(engine_)) break;
+            if (platform_->takeBackKey()) pressBack();
+        }
+        if (upPending_) {
+            engine_.queuePointerEvent({PointerEvent::Type::up, upX_, upY_});
+            upPending_ = false;
+        }
+        fireScript(elapsed);
+
+        double step = kFixedStep;
+        if (!options_.headless) {
+            auto now = clock::now();
+            step = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (frames_ == 0 || step <= 0) step = kFixedStep;
+        }
+        const double after = elapsed + step;
+        const bool lastFrame = (options_.frames && frames_ + 1 >= *options_.frames) ||
+                               (options_.seconds && after + kEps >= *options_.seconds);
+        const bool draw = wantsDrawing(after, lastFrame);
+        engine_.frame(static_cast<float>(step), [&] {
+            if (draw) drawScene(engine_, *platform_->renderer());
+        });
+        drewLast_ = draw;
+        elapsed = after;
+        ++frames_;
+        takeScreenshots(elapsed, lastFrame);
+        if (platform_ && !options_.headless) {
+            platform_->present();
+            // Without vsync the platform waits itself; never spin here.
+            if (engine_.targetFrameRate() <= 0) std::this_thread::yield();
+        }
+    }
+    // A run that ended early (quit) still owes its last screenshot.
+    if (!options_.screenshot.empty() && !drewLast_ && platform_ && platform_->renderer()) {
+        drawScene(engine_, *platform_->renderer());
+        if (!platform_->saveScreenshot(options_.screenshot)) exitCode_ = 1;
+    }
+    return exitCode_;
+}
+
+std::string dumpTree(const Engine& engine) {
+    std::string out = "scene " + engine.activeSceneName() + "\n";
+    char buf[128];
+    auto line = [&](const GameObject& o, int depth) {
+        Vec3 p = o.position();
+        std::snprintf(buf, sizeof buf, " (%.3f, %.3f, %.3f)\n", static_cast<double>(p.x), static_cast<double>(p.y),
+                      static_cast<double>(p.z));
+        out += std::string(static_cast<size_t>(depth) * 2, ' ') + o.name + " [" + o.tag + "] " +
+               (o.activeSelf() ? "on" : "off") + buf;
+    };
+    auto walkRoots = [&](const std::vector<std::shared_ptr<GameObject>>& roots) {
+        for (auto& r : roots) {
+            std::vector<std::pair<const GameObject*, int>> stack{{r.get(), 0}};
+            while (!stack.empty()) {
+                auto [o, d] = stack.back();
+                stack.pop_back();
+                line(*o, d);
+                auto& ch = o->children();
+                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), d + 1});
+            }
+        }
+    };
+    if (auto* s = engine.activeScene()) walkRoots(s->roots());
+    out += "persistent\n";
+    walkRoots(engine.persistentRoots());
+    return out;
+}
+
+} // namespace ld

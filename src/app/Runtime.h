@@ -1,0 +1,51 @@
+// The main loop around the engine: events from the platform, scripted input, the frame,
+// drawing, screenshots, and the stop conditions of a run.
+// Headless runs use a fixed frame time of 1/60 s, so the same seed, size and script
+// give the same run frame for frame.
+#pragma once
+
+#include "app/Options.h"
+#include "app/ReplayScript.h"
+
+#include <string>
+#include <vector>
+
+namespace ld {
+
+class Engine;
+class Platform;
+
+class Runtime {
+public:
+    Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script);
+    // Runs until a stop condition; returns the program's exit code.
+    int run();
+    long framesRun() const { return frames_; }
+
+private:
+    void fireScript(double elapsed);
+    void queueTap(float engineX, float engineY);
+    bool tapObject(const std::string& name);
+    void pressBack();
+    bool wantsDrawing(double elapsedAfter, bool lastFrame) const;
+    void takeScreenshots(double elapsedAfter, bool lastFrame);
+
+    Engine& engine_;
+    Platform* platform_;
+    const Options& options_;
+    std::vector<ReplayCommand> script_;
+    size_t nextCommand_ = 0;
+    bool upPending_ = false;
+    float upX_ = 0, upY_ = 0;
+    std::vector<std::pair<double, std::string>> shots_;
+    size_t nextShot_ = 0;
+    long frames_ = 0;
+    bool drewLast_ = false;
+    int exitCode_ = 0;
+};
+
+// "scene NAME", then every object of the active scene and then the persistent ones,
+// one per line, indented two spaces per depth: name [tag] on|off (x, y, z).
+std::string dumpTree(const Engine& engine);
+
+} // namespace ld
