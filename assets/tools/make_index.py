@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes index.json, the table through which the game finds its resources by path.
+
+usage: make_index.py [--soxi soxi] manifest.tsv <asset dir> <index.json>
+
+The manifest (written by CMake) has one line per resource:
+    sprite <TAB> resource path <TAB> file under the asset dir <TAB> source SVG
+    clip   <TAB> resource path <TAB> file <TAB> source
+    font   <TAB> main <TAB> file <TAB> source
+    layout <TAB> name <TAB> file <TAB> source json
+Sprite sizes come from the PNG itself, pixels per unit from the source SVG, clip lengths
+from soxi. Layouts are checked against the SVGs of the sprites they name.
+"""
+import argparse
+import json
+import os
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import svgbox  # noqa: E402
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise ValueError("%s is not a PNG" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def clip_length(soxi, path):
+    out = subprocess.run([soxi, "-D", path], check=True, capture_output=True, text=True).stdout
+    length = float(out.strip())
+    if not length > 0:
+        raise ValueError("%s has no length" % path)
+    return length
+
+
+def check_layout(layout_path, art_dir, errors):
+    """Every entry that names a sprite and gives its centre and size must match the SVG."""
+    with open(layout_path, encoding="utf-8") as f:
+        layout = json.load(f)
+
+    def walk(node):
+        if isinstance(node, dict):
+            if "sprite" in node and not os.path.exists(os.path.join(art_dir, node["sprite"] + ".svg")):
+                errors.append("%s: no art for %s" % (layout_path, node["sprite"]))
+                return
+            if "sprite" in node and "centre" in node:
+                svg = os.path.join(art_dir, node["sprite"] + ".svg")
+                minx, miny, w, h, ppu = svgbox.read(svg)
+                want = ((minx + w / 2) / ppu, -(miny + h / 2) / ppu, w / ppu, h / ppu)
+                have = (node["centre"][0], node["centre"][1], node["w"], node["h"])
+                if any(abs(a - b) > 0.006 for a, b in zip(want, have)):
+                    errors.append("%s: %s should be centre [%.3f, %.3f], w %.3f, h %.3f"
+                                  % (layout_path, node["sprite"], *want))
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    walk(layout)
+    # The diver's parts name their sprite through each character's prefix.
+    for prefix in layout.get("characters", {}).values():
+        for part in layout.get("parts", []):
+            walk({**part, "sprite": prefix + part["part"]})
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--soxi", default="soxi")
+    ap.add_argument("manifest")
+    ap.add_argument("asset_dir")
+    ap.add_argument("index")
+    args = ap.parse_args()
+
+    index = {"sprites": {}, "clips": {}, "fonts": {}}
+    errors = []
+    with open(args.manifest, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    for kind, res, rel, source in rows:
+        path = os.path.join(args.asset_dir, rel)
+        if kind == "sprite":
+            w, h = png_size(path)
+            ppu = svgbox.read(source)[4]
+            ppu = int(ppu) if ppu == int(ppu) else ppu
+            index["sprites"][res] = {"file": rel, "w": w, "h": h, "ppu": ppu}
+        elif kind == "clip":
+            index["clips"][res] = {"file": rel, "length": round(clip_length(args.soxi, path), 4)}
+        elif kind == "font":
+            index["fonts"][res] = {"file": rel}
+        elif kind == "layout":
+            # The art folder is the one above the layout's own folder (art/Fish/layout.json).
+            check_layout(source, os.path.dirname(os.path.dirname(source)), errors)
+    if errors:
+        for e in errors:
+            print(e, file=sys.stderr)
+        sys.exit(1)
+
+    for key in index:
+        index[key] = dict(sorted(index[key].items()))
+    tmp = args.index + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(index, f, indent=1)
+        f.write("\n")
+    os.replace(tmp, args.index)
+
+
+if __name__ == "__main__":
+    main()
