@@ -20,8 +20,13 @@ namespace ld {
 
 namespace detail {
 struct CloneContext {
-    std::unordered_map<const void*, std::shared_ptr<GameObject>> objects;
-    std::unordered_map<const void*, std::shared_ptr<Component>> components;
+    struct Target {
+        std::shared_ptr<void> owner;
+        void* address;
+    };
+    // Old addresses (objects, and components by their Component and most-derived
+    // addresses) to the matching parts of the copy.
+    std::unordered_map<const void*, Target> targets;
     struct Fixup {
         void* ref;
         const void* oldTarget;
@@ -307,10 +312,11 @@ std::shared_ptr<GameObject> GameObject::copyTree(CloneMaps& maps) const {
     o->localPosition_ = localPosition_;
     o->localRotation_ = localRotation_;
     o->localScale_ = localScale_;
-    maps.ctx.objects[this] = o;
+    maps.ctx.targets[this] = {o, o.get()};
     for (auto& c : components_) {
         auto nc = c->clone();
-        maps.ctx.components[dynamic_cast<const void*>(c.get())] = nc;
+        maps.ctx.targets[static_cast<const void*>(c.get())] = {nc, nc.get()};
+        maps.ctx.targets[dynamic_cast<const void*>(c.get())] = {nc, dynamic_cast<void*>(nc.get())};
         nc->owner_ = o.get();
         o->components_.push_back(nc);
     }
@@ -333,12 +339,9 @@ std::shared_ptr<GameObject> GameObject::deepCopy() const {
         throw;
     }
     detail::gCloneContext = previous;
-    for (auto& f : maps.ctx.fixups) {
-        if (auto it = maps.ctx.objects.find(f.oldTarget); it != maps.ctx.objects.end())
-            f.rebind(f.ref, it->second, nullptr);
-        else if (auto jt = maps.ctx.components.find(f.oldTarget); jt != maps.ctx.components.end())
-            f.rebind(f.ref, nullptr, jt->second);
-    }
+    for (auto& f : maps.ctx.fixups)
+        if (auto it = maps.ctx.targets.find(f.oldTarget); it != maps.ctx.targets.end())
+            f.rebind(f.ref, it->second.owner, it->second.address);
     // Components learn they are attached once the whole copy exists.
     copy->walk([](GameObject& g) {
         for (auto& c : g.components_) c->onAttach();

@@ -20,8 +20,9 @@ namespace detail {
 // Set only while a template copy is being made; see GameObject.cpp.
 struct CloneContext;
 extern CloneContext* gCloneContext;
-using RebindFn = void (*)(void* ref, const std::shared_ptr<GameObject>& obj,
-                         const std::shared_ptr<Component>& comp);
+// Points `ref` at `address`, an object kept alive by `owner` (the aliasing form, so the
+// target's type need not be complete where the Ref is copied).
+using RebindFn = void (*)(void* ref, const std::shared_ptr<void>& owner, void* address);
 void noteRefCopy(void* ref, const void* oldTarget, RebindFn rebind);
 } // namespace detail
 
@@ -58,18 +59,13 @@ private:
     void noteCopy() {
         if (detail::gCloneContext && !p_.expired()) {
             const void* target = nullptr;
-            if (auto s = p_.lock()) {
-                if constexpr (std::is_polymorphic_v<T>)
-                    target = dynamic_cast<const void*>(s.get());
-                else
-                    target = s.get();
-            }
+            if (auto s = p_.lock()) target = static_cast<const void*>(s.get());
             detail::noteRefCopy(this, target, &Ref::rebind);
         }
     }
-    // Defined in RefImpl.h, once GameObject and Component are complete.
-    static void rebind(void* self, const std::shared_ptr<GameObject>& obj,
-                       const std::shared_ptr<Component>& comp);
+    static void rebind(void* self, const std::shared_ptr<void>& owner, void* address) {
+        static_cast<Ref*>(self)->p_ = std::shared_ptr<T>(owner, static_cast<T*>(address));
+    }
     std::weak_ptr<T> p_;
 };
 

@@ -19,14 +19,4 @@ template <class T> T* Ref<T>::get() const {
     return p_.lock().get();
 }
 
-template <class T>
-void Ref<T>::rebind(void* self, const std::shared_ptr<GameObject>& obj, const std::shared_ptr<Component>& comp) {
-    auto* r = static_cast<Ref*>(self);
-    if constexpr (std::is_same_v<T, GameObject>) {
-        if (obj) r->p_ = obj;
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-        if (comp) r->p_ = std::dynamic_pointer_cast<T>(comp);
-    }
-}
-
 } // namespace ld

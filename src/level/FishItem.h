@@ -1,0 +1,84 @@
+// FishItem: one fish, swimming or placed in the scene.
+//
+// Swimming: from startPos to endPos and back, turning at each end (a horizontal mirror,
+// the tilt mirrored too), waving its tail (child 0 of child 2) once its tail has woken
+// up, up to half a second after the fish was made. A fish marked for removal goes when
+// it next reaches an end at its normal speed.
+//
+// Touch: a tap on the fish's own trigger area (tag "BigFish", or "StaticItem" for a fish
+// placed in the scene) silences every fish of the level, makes this one grow, slow to a
+// quarter of its speed and tell about itself in the chosen character's voice, and on the
+// first touch ever discovers it: its key becomes "OK", the level counts it, and its
+// marker (child 1) disappears. Touches are ignored while the information background or
+// one of the level's panels is shown.
+#pragma once
+
+#include "core/Behaviour.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+
+#include <string>
+
+namespace ld {
+
+class LevelStatusController;
+
+class FishItem : public Behaviour {
+    LD_COMPONENT(FishItem)
+public:
+    // ---- swimming ----
+    std::string name;          // the fish key, "fish" + N; empty for a fish that cannot be discovered
+    Vec3 startPos{};
+    Vec3 endPos{};
+    bool tailFlag = false;
+    bool otherFish = false;    // neither swims its route nor reacts to touches (its tail still waves)
+    bool startFlag = false;
+    bool crossFish = false;
+    float oneWayAngle = 0;
+    bool destroyFlag = false;
+    float speedConst = 0;
+    float realSpeed = 0;
+    Vec3 realScale{1, 1, 1};
+    int scaleOp = 0;           // pending scale step: 0 none, 1 grow, 2 shrink
+    float animDist = 0.1f;     // tail amplitude, the tail's local units
+    float animSpeed = 4;       // tail rate, fraction of the remaining way per second
+    bool readyToGo = false;
+    bool tailReady = false;
+    bool tailUp = false;
+    Vec3 finalPos{};
+    Ref<GameObject> tailController;
+    Vec3 tailDest{};
+
+    // ---- discovery ----
+    Ref<GameObject> infoBG;
+    Ref<LevelStatusController> levelController;
+    bool staticItem = false;
+    bool panelDelayFlag = false;
+
+    void start() override;
+    void update() override;
+
+    // Returns the fish to rest at once (stops the effect player, shrinks, normal speed).
+    void exitInfoOP();
+    // True while the fish is showing its information (slowed).
+    bool isTalking() const { return speedConst != realSpeed; }
+
+    Sequence infoOP();
+    Sequence panelDelay(float time);
+
+private:
+    Sequence tailDelay();
+    void swim();
+    void turnBack();
+    void waveTail();
+    void touch();
+    void scaleStep();
+    bool levelPanelOpen() const;
+    void silenceFishUnder(GameObject* holder);
+};
+
+// The scale tween started after a turn while another tween runs: the grow form when the
+// object carrying it is named "bigger", else the normal form.
+void restartTurnScaleTween(GameObject& fish, Vec3 realScale);
+
+} // namespace ld

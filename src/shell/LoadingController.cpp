@@ -1,0 +1,37 @@
+#include "shell/LoadingController.h"
+
+#include "core/GameObject.h"
+#include "core/Tween.h"
+#include "core/UIText.h"
+
+#include <cmath>
+
+namespace ld {
+
+void LoadingController::setLoading() {
+    GameObject& self = gameObject();
+    for (auto& c : self.children()) c->setActive(true);
+    GameObject* bar = self.child(1) ? self.child(1)->child(0) : nullptr;
+    if (bar && bar->child(0) && bar->child(1)) {
+        TweenOptions o;
+        o.time = 2.0f;
+        o.easing = Ease::linear;
+        Tween::moveTo(bar->child(0), bar->child(1)->position(), o);
+    }
+    Ref<LoadingController> me(this);
+    TweenOptions v;
+    v.time = 2.0f;
+    v.easing = Ease::easeOutExpo;
+    Tween::valueTo(&self, 0, 100, [me](float x) {
+        if (me) me->textValue(x);
+    }, v);
+}
+
+void LoadingController::textValue(float val) {
+    GameObject* row = gameObject().child(1);
+    GameObject* label = row ? row->child(1) : nullptr;
+    if (auto* t = label ? label->getComponent<Text>() : nullptr)
+        t->text = "%" + std::to_string(static_cast<int>(std::ceil(val)));
+}
+
+} // namespace ld

@@ -1,0 +1,51 @@
+#include "shell/SceneLoader.h"
+
+#include "audio/SoundManager.h"
+#include "core/Audio.h"
+#include "core/Engine.h"
+#include "core/Resources.h"
+#include "level/CaveAreaController.h"
+#include "level/SmoothCamera2D.h"
+#include "progress/Keys.h"
+#include "shell/LoadingController.h"
+
+namespace ld {
+
+namespace {
+void playVoice(const std::string& path) {
+    GameObject* voice = findObject("Sound&MusicManager");
+    if (!voice || !soundIsOn()) return;
+    if (auto* src = voice->getComponent<AudioSource>()) {
+        src->clip = loadClip(path);
+        src->play();
+    }
+}
+} // namespace
+
+void SceneLoader::openScene(const std::string& scene) {
+    Time::setTimeScale(1);
+    playEffect(0);
+    const std::string character = std::to_string(prefs().getInt(std::string(keys::kGameCharacter)));
+    if (activeSceneName() == "LevelChooser") {
+        std::string area = scene;
+        for (auto pos = area.find("GamePlay"); pos != std::string::npos; pos = area.find("GamePlay"))
+            area.erase(pos, 8);
+        playVoice("Sounds_Intro/map" + area + "_" + character);
+    }
+    if (scene == "Aquarium") playVoice("Sounds_Intro/aqua_" + character);
+    startSequence(delayTime(scene));
+}
+
+Sequence SceneLoader::delayTime(std::string scene) {
+    if (auto* follow = gameObject().getComponent<SmoothCamera2D>())
+        if (GameObject* area = findObject("Area1")) {
+            follow->setEnabled(false);
+            if (auto* cave = area->getComponent<CaveAreaController>()) cave->setEnabled(false);
+        }
+    if (GameObject* loading = findObject("Loading"))
+        if (auto* lc = loading->getComponent<LoadingController>()) lc->setLoading();
+    co_await wait(2.0f);
+    Engine::current().loadScene(scene);
+}
+
+} // namespace ld
