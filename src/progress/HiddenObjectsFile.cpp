@@ -316,7 +316,8 @@ HiddenObjectsRead ioError(std::string detail) {
 
 HiddenObjectsRead readFile(const std::string& dataFolder, bool checkNames) {
     const std::string file = HiddenObjectsFile::path(dataFolder);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in place of the file cannot hang the game.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return {};
         return ioError(errnoText("open"));
@@ -497,7 +498,8 @@ bool HiddenObjectsFile::write(const std::string& dataFolder, const std::vector<s
 
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = encode(names);
+        bytes = encode(names, std::nullopt,
+                       static_cast<std::int32_t>(std::min<std::size_t>(names.size(), std::numeric_limits<std::int32_t>::max())));
     } catch (const std::length_error& e) {
         return failed(e.what());
     }

@@ -1,7 +1,7 @@
 // The hidden-objects file: "<data folder>/hiddenObjects.list", the list of found
 // hidden object names ("hidden_" + N) serialized in the .NET Remoting Binary
 // Format as the platform library's generic list of strings (members _items,
-// _size, _version), so that the file stays interchangeable with the original game.
+// _size, _version), so that files written by earlier versions of the game stay readable.
 #pragma once
 
 #include <cstddef>
@@ -65,7 +65,7 @@ class HiddenObjectsFile {
 public:
     // The backing array length a growing list ends with after adding `count`
     // names one by one: 0 for none, otherwise 4 doubled until it holds them.
-    // That is what the original game writes, so by default our files look the same.
+    // That is what the platform library's own serializer writes for a list built by adding.
     static std::int32_t growingCapacity(std::size_t count);
 
     // The bytes of the file. `arrayLength` is the backing array length (default:
@@ -76,8 +76,9 @@ public:
                                             std::int32_t version = 0);
 
     // All-or-nothing decoding. Accepts string slots, references to strings
-    // written earlier in the array, and spare null slots after the first _size.
-    // Bytes after the end record are ignored, as the original platform's reader
+    // written earlier in the array, and spare null slots after the first _size;
+    // a null among the first _size slots is an error (the list holds names only).
+    // Bytes after the end record are ignored, as the platform library's reader
     // does. Never allocates beyond what the input size allows.
     static HiddenObjectsDecoded decode(std::span<const std::uint8_t> bytes);
 
@@ -92,6 +93,8 @@ public:
     // Replaces the file atomically: a temporary file in the same folder is
     // written and flushed to disk, then renamed over the old one, so a crash at
     // any moment leaves either the old list or the new one, never a partial file.
+    // The list is written with the default backing array and a _version equal to
+    // its count, as a list filled by adding has.
     // Creates the folder when missing. On failure the old file is untouched,
     // false is returned and `error` (when given) says why.
     static bool write(const std::string& dataFolder, const std::vector<std::string>& names,

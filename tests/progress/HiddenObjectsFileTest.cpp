@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -290,7 +291,7 @@ TEST(HiddenObjectsFile, WritesAndReadsTheFile) {
     const std::vector<std::string> names = {"hidden_3", "hidden_0", "hidden_17"};
     std::string error;
     ASSERT_TRUE(HiddenObjectsFile::write(folder, names, &error)) << error;
-    EXPECT_EQ(test::readBytes(folder + "/hiddenObjects.list"), HiddenObjectsFile::encode(names));
+    EXPECT_EQ(test::readBytes(folder + "/hiddenObjects.list"), HiddenObjectsFile::encode(names, 4, 3));
     auto read = HiddenObjectsFile::read(folder);
     ASSERT_EQ(read.status, HiddenObjectsRead::Status::Ok);
     EXPECT_EQ(read.names, names);
@@ -327,6 +328,13 @@ TEST(HiddenObjectsFile, ReadReportsUnreadableFiles) {
 
     std::filesystem::remove(dir.file("hiddenObjects.list"));
     std::filesystem::create_directory(dir.file("hiddenObjects.list"));
+    read = HiddenObjectsFile::read(dir.path());
+    ASSERT_EQ(read.status, HiddenObjectsRead::Status::Error);
+    EXPECT_EQ(read.error->kind, K::Io);
+
+    // A pipe with no writer must not block the reader.
+    std::filesystem::remove(dir.file("hiddenObjects.list"));
+    ASSERT_EQ(::mkfifo(dir.file("hiddenObjects.list").c_str(), 0600), 0);
     read = HiddenObjectsFile::read(dir.path());
     ASSERT_EQ(read.status, HiddenObjectsRead::Status::Error);
     EXPECT_EQ(read.error->kind, K::Io);
