@@ -20,12 +20,11 @@
 #pragma once
 
 #include "core/Behaviour.h"
+#include "core/GameObject.h"
 #include "core/Ref.h"
 #include "core/UIEvent.h"
 
 namespace ld {
-
-class GameObject;
 
 class ScrollView : public Behaviour {
     LD_COMPONENT(ScrollView)

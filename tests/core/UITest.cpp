@@ -461,6 +461,24 @@ TEST(UIScrollViewTest, SwipeOverAButtonDoesNotClickIt) {
     EXPECT_EQ(st.engine.ui().elementAt(st.screenOf({-2100, 0})), nullptr);
 }
 
+TEST(UIScrollViewTest, DragStartsOnlyWhereTheScrollViewIsTopmost) {
+    ScrollStage st;
+    const Vec2 a = st.screenOf({300, 0}), b = a - Vec2{50, 0}; // 100 UI pixels: 0.05
+    // Nothing under the pointer takes hits: a press inside the viewport still drags it.
+    st.view->gameObject().getComponent<Image>()->raycastTarget = false;
+    st.drag(a, b);
+    EXPECT_NEAR(st.view->horizontalNormalizedPosition(), 0.05f, 1e-4f);
+    // Outside the viewport nothing moves.
+    st.drag(st.screenOf({300, 300}), st.screenOf({0, 300}));
+    EXPECT_NEAR(st.view->horizontalNormalizedPosition(), 0.05f, 1e-4f);
+    // A panel laid over the view takes the press, and the drag with it.
+    GameObject* panel = st.engine.createObject("Panel", st.engine.find("Canvas"));
+    panel->addComponent<RectSize>(2000.f, 2000.f);
+    panel->addComponent<Image>();
+    st.drag(a, b);
+    EXPECT_NEAR(st.view->horizontalNormalizedPosition(), 0.05f, 1e-4f);
+}
+
 TEST(UIScrollViewTest, ValueListenerMaySetThePosition) {
     ScrollStage st;
     std::vector<float> heard;
