@@ -1,25 +1,99 @@
-// 2D trigger physics (placeholder surface; the Box2D world fills it in).
+// The 2D trigger physics: trigger areas (PhysicsArea.h), rigid bodies (PhysicsBody.h),
+// and the world that steps them and reports which areas overlap.
+//
+// One step (step(dt), run by the engine after every behaviour's fixedUpdate):
+//   1 rigid bodies move their objects (PhysicsBody.h)
+//   2 every area of a live, active object that is not being destroyed, and is enabled,
+//     is placed where its object is now; the others leave the world
+//   3 the overlaps are brought up to date
+//   4 the reports of this step are delivered, in this order:
+//       onTriggerLeave for every pair that stopped overlapping,
+//       onTriggerEnter for every pair that started overlapping,
+//       onTriggerStay  for every pair that already overlapped at the previous step.
+//     So a pair hears enter on its first step, stay on each later step and leave on
+//     the first step it no longer overlaps. Within each kind, pairs come in order of
+//     their areas' registration (the lower first, then by the other); the object of the
+//     earlier area hears first. Each side's object passes the call to every enabled
+//     behaviour on it that has awoken, in component order; the argument is the other area.
+//
+// Going away: an area that is disabled, whose object is deactivated, destroyed or made
+// a template, or that is removed from its object, leaves the world at the next step and
+// its partners hear onTriggerLeave then. When the other area no longer exists by then
+// (it was destroyed after the last step), `other` is a stand-in: a copy of the area on a
+// detached, never-live object with the same name and tag, placed where the area was;
+// it lives until the next step. An object being destroyed hears nothing more.
+//
+// Handlers may destroy objects, add or remove areas and bodies, enable and disable,
+// move and resize: reports are collected first and each call checks that its receiver is
+// still there. A report is still delivered when a handler earlier in the same step
+// changed the other area; its consequences are reported at the next step.
+//
+// Under the hood each area is a Box2D sensor on its own body whose transform is set each
+// step. Box2D's step runs with dt = 0, which finds and updates contacts without
+// integrating anything and without any sleeping, so every contact reflects the positions
+// of this step; rigid bodies are integrated here instead.
 #pragma once
 
-#include "core/Component.h"
+#include "core/Engine.h"
 #include "core/Math.h"
+#include "core/PhysicsArea.h"
+#include "core/PhysicsBody.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ld {
-
-class TriggerArea : public Component {
-public:
-    bool enabled = true;
-};
 
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
-    // One physics step of dt seconds: areas follow their objects, bodies move,
-    // then trigger enter, stay and leave are reported.
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One physics step of dt seconds: bodies move, areas follow their objects, then
+    // trigger leave, enter and stay are reported (see above).
     void step(float dt);
+
+    // Every enabled area of an active, live object not being destroyed, whose shape as it
+    // lies now contains the world point (edges included), in order of registration
+    // (the order the areas were added to their objects). Sees objects moved or areas
+    // resized since the last step.
+    std::vector<TriggerArea*> overlapPoint(Vec2 worldPoint) const;
+    // The same into `out` (cleared first), for callers that keep a buffer.
+    void overlapPoint(Vec2 worldPoint, std::vector<TriggerArea*>& out) const;
+
+    // World units per second squared; default (0, -9.81).
+    Vec2 gravity() const { return gravity_; }
+    void setGravity(Vec2 g) { gravity_ = g; }
+
+    // Diagnostics: areas in the world now, and pairs reported as overlapping.
+    std::size_t areaCount() const;
+    std::size_t overlapCount() const;
+
+    struct Impl;
+
+private:
+    friend class TriggerArea;
+    friend class RigidBody;
+    void addArea(TriggerArea& a);
+    void removeArea(TriggerArea& a);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void moveBodies(float dt);
+
+    Vec2 gravity_{0, -9.81f};
+    std::vector<RigidBody*> bodies_; // registration order; null where one has gone
+    std::size_t deadBodies_ = 0;
+    std::unique_ptr<Impl> impl_;
 };
+
+// Short accessor for behaviours.
+namespace Physics {
+inline std::vector<TriggerArea*> overlapPoint(Vec2 worldPoint) {
+    return Engine::current().physics().overlapPoint(worldPoint);
+}
+} // namespace Physics
 
 } // namespace ld
