@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes index.json, the table through which the game finds its resources by path.
 
-usage: make_index.py [--soxi soxi] manifest.tsv <asset dir> <index.json>
+usage: make_index.py [--soxi soxi] [--require required.txt --kinds sprite,sound,voice,font]
+                     manifest.tsv <asset dir> <index.json>
 
 The manifest (written by CMake) has one line per resource:
     sprite <TAB> resource path <TAB> file under the asset dir <TAB> source SVG
@@ -72,6 +73,9 @@ def check_layout(layout_path, art_dir, errors):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--soxi", default="soxi")
+    ap.add_argument("--require", help="file listing the resources the game needs")
+    ap.add_argument("--kinds", default="sprite,sound,voice,font",
+                    help="the kinds of required resources that this build makes")
     ap.add_argument("manifest")
     ap.add_argument("asset_dir")
     ap.add_argument("index")
@@ -95,6 +99,14 @@ def main():
         elif kind == "layout":
             # The art folder is the one above the layout's own folder (art/Fish/layout.json).
             check_layout(source, os.path.dirname(os.path.dirname(source)), errors)
+    if args.require:
+        kinds = set(args.kinds.split(",")) if args.kinds else set()
+        table = {"sprite": "sprites", "sound": "clips", "voice": "clips", "font": "fonts"}
+        with open(args.require, encoding="utf-8") as f:
+            for line in f:
+                line = line.split("#")[0].split()
+                if len(line) == 2 and line[0] in kinds and line[1] not in index[table[line[0]]]:
+                    errors.append("missing %s: %s" % (line[0], line[1]))
     if errors:
         for e in errors:
             print(e, file=sys.stderr)

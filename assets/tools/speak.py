@@ -52,6 +52,8 @@ def main():
         effects += ["silence", "1", "0.02", "0.2%", "reverse",
                     "silence", "1", "0.02", "0.2%", "fade", "t", "0.06", "reverse",
                     "fade", "t", "0.01",
+                    # a gentle squeeze so quiet syllables stay audible over the music
+                    "compand", "0.02,0.15", "6:-70,-60,-20", "-5", "-90", "0.05",
                     "norm", "-1.5",
                     "pad", "0.08", "0.2",
                     "rate", str(RATE)]

@@ -198,7 +198,8 @@ def render_song(bpm, chords, melody, lead, bass_style, drums, pad_gain=0.16):
 
     # A wrapped echo gives a little underwater space without breaking the loop.
     delay_into(buf, beat * 0.75, 0.35, 0.25)
-    return finish(buf.data, peak=0.8)
+    # Quieter than the voices: the music plays under the spoken lines on the menu screens.
+    return finish(buf.data, peak=0.35)
 
 
 def music_main():
