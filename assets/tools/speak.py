@@ -44,7 +44,8 @@ def main():
                         "-s", str(speaker.get("speed", 145)),
                         "-g", str(speaker.get("gap", 2)),
                         "-w", raw, "--", text], check=True)
-        effects = ["highpass", "70", "lowpass", "9000"]
+        # espeak-ng adds a buzzy band above 8 kHz; a child voice does not need it.
+        effects = ["highpass", "70", "sinc", "-8000"]
         if speaker.get("shift"):
             effects += ["pitch", str(speaker["shift"])]
         # Trim espeak's own silence, then a soft start and end and a little air around
