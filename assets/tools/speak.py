@@ -44,10 +44,11 @@ def main():
                         "-s", str(speaker.get("speed", 145)),
                         "-g", str(speaker.get("gap", 2)),
                         "-w", raw, "--", text], check=True)
-        # espeak-ng adds a buzzy band above 8 kHz; a child voice does not need it.
-        effects = ["highpass", "70", "sinc", "-8000"]
+        effects = ["highpass", "70"]
         if speaker.get("shift"):
             effects += ["pitch", str(speaker["shift"])]
+        # espeak-ng adds a buzzy band above 8 kHz; a child voice does not need it.
+        effects += ["sinc", "-8000"]
         # Trim espeak's own silence, then a soft start and end and a little air around
         # the line so it never starts or stops with a click.
         effects += ["silence", "1", "0.02", "0.2%", "reverse",
