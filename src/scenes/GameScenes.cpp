@@ -1,23 +1,20 @@
 #include "scenes/GameScenes.h"
 
-#include "core/Camera.h"
 #include "core/Engine.h"
-#include "core/Scene.h"
+#include "core/Resources.h"
+#include "scenes/FishTemplates.h"
+#include "scenes/GamePlay1.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/ShellScenes.h"
 
 namespace ld {
 
-namespace {
-GameObject* addMainCamera(Scene& s) {
-    GameObject* cam = s.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->setLocalPosition({0, 0, -10});
-    cam->addComponent<Camera>();
-    return cam;
-}
-} // namespace
-
 void registerGameScenes(Engine& engine) {
-    engine.registerScene("Splash", [](Scene& s) { addMainCamera(s); });
+    registerFishTemplates(engine.resources());
+    // Build order: the splash first; it opens the scene at index 1.
+    engine.registerScene("Splash", buildSplash);
+    engine.registerScene("GamePlay1", [](Scene& s) { buildLevel(s, gamePlay1()); });
+    engine.registerScene("LevelChooser", buildLevelChooserPlaceholder);
 }
 
 } // namespace ld
