@@ -35,6 +35,12 @@ def main():
         prefix = next(iter(layout["characters"].values()))
         for p in layout["parts"]:
             measure(p, os.path.join(art, prefix + p["part"] + ".svg"))
+        # The whole diver's bounding size, for sizing its trigger area and the chooser.
+        x0 = min(p["centre"][0] - p["w"] / 2 for p in layout["parts"])
+        x1 = max(p["centre"][0] + p["w"] / 2 for p in layout["parts"])
+        y0 = min(p["centre"][1] - p["h"] / 2 for p in layout["parts"])
+        y1 = max(p["centre"][1] + p["h"] / 2 for p in layout["parts"])
+        layout["size"] = [round(x1 - x0, 4), round(y1 - y0, 4)]
     for fish in layout.get("fish", {}).values():
         for key in ("body", "tail"):
             measure(fish[key], os.path.join(art, fish[key]["sprite"] + ".svg"))
