@@ -1,0 +1,23 @@
+// The world half of drawing a frame: clears to the main camera's background, draws the
+// sprites, sprite-mesh skins and particles of every active live object through the
+// main camera, then the UI canvases on top.
+//
+// Projection: the orthographic main camera shows orthographicSize world units above and
+// below its x, y; the view is as wide as the screen's aspect ratio allows. World points
+// become window pixels (origin top-left, y down) of the engine's screen size.
+//
+// Order: larger world z first (farther), then lower sortingOrder, then tree order;
+// a later quad covers an earlier one. Particles count as sortingOrder 0 of their system.
+// Skipped: fully transparent colours, quads wholly outside the window, and objects
+// nearer than the camera's near clip plane or beyond its far one.
+#pragma once
+
+namespace ld {
+
+class Engine;
+class RenderDevice;
+
+// Draws one whole frame (beginFrame ... endFrame) of the engine's scene on the device.
+void drawScene(Engine& engine, RenderDevice& device);
+
+} // namespace ld

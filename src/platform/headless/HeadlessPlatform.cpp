@@ -1,0 +1,53 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/UrlOpener.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace ld {
+
+std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions& options) {
+    return std::make_unique<HeadlessPlatform>(options);
+}
+
+HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options)
+    : width_(std::max(1, options.width)), height_(std::max(1, options.height)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        debugLog(std::string("headless: cannot make the offscreen frame: ") + SDL_GetError());
+        return;
+    }
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_)) device_ = std::make_unique<SdlRenderDevice>(r);
+    else debugLog(std::string("headless: cannot draw offscreen: ") + SDL_GetError());
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    device_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<AudioBackend> HeadlessPlatform::createAudio() { return std::make_unique<SilentAudio>(); }
+
+bool HeadlessPlatform::pumpEvents(Engine& engine) {
+    engine.setScreenSize(width_, height_);
+    return !StopSignal::raised();
+}
+
+bool HeadlessPlatform::saveScreenshot(const std::string& path) {
+    if (!device_) return false;
+    device_->endFrame(); // anything still queued reaches the surface
+    return saveFramePng(*surface_, path);
+}
+
+bool HeadlessPlatform::openUrl(const std::string& url) {
+    if (!acceptUrl(url)) return false;
+    opened_.push_back(url);
+    return true;
+}
+
+} // namespace ld

@@ -1,0 +1,94 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include "core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ld {
+
+std::unique_ptr<AudioBackend> MixerAudio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debugLog(std::string("sound: no sound device (") + SDL_GetError() + "), playing silently");
+        return std::make_unique<SilentAudio>();
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        debugLog(std::string("sound: cannot open the sound device (") + Mix_GetError() + "), playing silently");
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<SilentAudio>();
+    }
+    return std::unique_ptr<AudioBackend>(new MixerAudio());
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::valid(int channel) const {
+    return channel >= 0 && channel < channels_ && open_[static_cast<size_t>(channel)];
+}
+
+int MixerAudio::openChannel() {
+    int id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = channels_++;
+        open_.push_back(false);
+        if (Mix_AllocateChannels(-1) < channels_) Mix_AllocateChannels(channels_);
+    }
+    open_[static_cast<size_t>(id)] = true;
+    Mix_Volume(id, MIX_MAX_VOLUME);
+    return id;
+}
+
+void MixerAudio::closeChannel(int channel) {
+    if (!valid(channel)) return;
+    Mix_HaltChannel(channel);
+    open_[static_cast<size_t>(channel)] = false;
+    free_.push_back(channel);
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
+    if (clip.file.empty()) return nullptr;
+    auto it = chunks_.find(clip.file);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!chunk) debugLog("sound: cannot load " + clip.file + ": " + Mix_GetError());
+    chunks_[clip.file] = chunk;
+    return chunk;
+}
+
+void MixerAudio::play(int channel, const AudioClip& clip, float volume, bool loop) {
+    if (!valid(channel)) return;
+    Mix_HaltChannel(channel);
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return;
+    setVolume(channel, volume);
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void MixerAudio::stop(int channel) {
+    if (valid(channel)) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::setVolume(int channel, float volume) {
+    if (!valid(channel)) return;
+    const float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f; // NaN is silence
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+bool MixerAudio::channelPlaying(int channel) const { return valid(channel) && Mix_Playing(channel) != 0; }
+
+} // namespace ld

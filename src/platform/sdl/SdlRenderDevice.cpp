@@ -1,0 +1,91 @@
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include "core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace ld {
+
+namespace {
+
+// What Sprite::texture holds: a texture of one device's renderer.
+struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    const int* token = nullptr;  // the device's token, compared while it is alive
+    std::weak_ptr<int> alive;
+    SpriteTexture() = default;
+    SpriteTexture(const SpriteTexture&) = delete;
+    SpriteTexture& operator=(const SpriteTexture&) = delete;
+    ~SpriteTexture() {
+        if (!alive.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+} // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)) {}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    text_.reset();
+    alive_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderDevice::beginFrame(int, int, Color clear) {
+    quads_ = 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
+    if (sprite.texture) {
+        auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
+        if (!st->alive.expired() && st->token == alive_.get()) return st->texture;
+    }
+    if (failed_.count(sprite.file)) return nullptr;
+    SDL_Texture* tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+    if (!tex) {
+        failed_.insert(sprite.file);
+        debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto st = std::make_shared<SpriteTexture>();
+    st->texture = tex;
+    st->token = alive_.get();
+    st->alive = alive_;
+    sprite.texture = st;
+    return tex;
+}
+
+void SdlRenderDevice::drawQuad(const DrawQuad& q) {
+    if (q.color.a <= 0) return;
+    SDL_Texture* tex = nullptr;
+    if (q.sprite && !q.sprite->file.empty()) {
+        tex = textureFor(*q.sprite);
+        if (!tex) return;
+    }
+    const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+    // Corners: bottom-left, bottom-right, top-right, top-left of the image; the texture's
+    // first row is its top.
+    static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{q.corners[i].x, q.corners[i].y}, c, kUv[i]};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6) == 0) ++quads_;
+}
+
+void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }
+
+void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
+
+} // namespace ld

@@ -1,0 +1,55 @@
+// The render device over an SDL_Renderer: a window's accelerated renderer or a software
+// renderer on an offscreen surface; the drawing code is the same for both.
+//
+// Quads are two textured triangles with the quad's colour on every vertex (the tint and
+// its alpha, blended over what is below). A sprite's image is loaded from Sprite::file on
+// its first draw with linear filtering and kept in Sprite::texture; a sprite made in code
+// (no file) and a null sprite draw a solid rectangle in the quad's colour. An image that
+// cannot be loaded is logged once and draws nothing.
+#pragma once
+
+#include "core/RenderDevice.h"
+#include "platform/sdl/TextRenderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace ld {
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    // Takes ownership of the renderer (destroyed with the device). Anything the renderer
+    // draws onto (window, surface) must outlive the device.
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    void beginFrame(int width, int height, Color clear) override;
+    void drawQuad(const DrawQuad& q) override;
+    void drawText(const DrawText& t) override;
+    // Sends every queued drawing command to the target (the frame is complete after it).
+    void endFrame() override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    TextRenderer& text() { return *text_; }
+    // Quads handed to the renderer since the last beginFrame (culled ones not counted).
+    int quadsThisFrame() const { return quads_; }
+
+private:
+    SDL_Texture* textureFor(const Sprite& sprite);
+
+    SDL_Renderer* renderer_;
+    // Sprite textures made here refer to this token; once it is gone (with the renderer,
+    // which frees them itself) they are not destroyed a second time.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::unique_ptr<TextRenderer> text_; // its textures go before the renderer
+    std::unordered_set<std::string> failed_;
+    int quads_ = 0;
+};
+
+} // namespace ld

@@ -1,0 +1,93 @@
+#include "platform/sdl/UrlOpener.h"
+
+#include "core/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ld {
+
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The address as a log can show it: control characters as \xNN.
+std::string printable(std::string_view url) {
+    std::string out;
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool isOpenableUrl(std::string_view url) {
+    size_t rest;
+    if (startsWithNoCase(url, "http://")) rest = 7;
+    else if (startsWithNoCase(url, "https://")) rest = 8;
+    else return false;
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F) return false;
+    }
+    // A host must follow the scheme.
+    const size_t hostEnd = url.find_first_of("/?#", rest);
+    return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > rest;
+}
+
+bool acceptUrl(std::string_view url) {
+    if (isOpenableUrl(url)) return true;
+    debugLog("openUrl refused: " + printable(url));
+    return false;
+}
+
+bool UrlOpener::open(const std::string& url) {
+    reap();
+    if (!acceptUrl(url)) return false;
+    // Everything the child needs is ready before the fork: it only calls exec and _exit.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    const pid_t pid = fork();
+    if (pid < 0) {
+        debugLog("openUrl: cannot start xdg-open");
+        return false;
+    }
+    if (pid == 0) {
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    children_.push_back(pid);
+    return true;
+}
+
+void UrlOpener::reap() {
+    for (size_t i = 0; i < children_.size();) {
+        int status = 0;
+        const pid_t r = waitpid(children_[i], &status, WNOHANG);
+        if (r == children_[i] || (r < 0 && errno == ECHILD)) {
+            children_[i] = children_.back();
+            children_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace ld

@@ -1,0 +1,184 @@
+#include "platform/sdl/WindowPlatform.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace ld {
+
+namespace {
+
+std::string oneLine(std::string s) {
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return s;
+}
+
+// More frames than this per second mean that vsync, though granted, does not wait.
+constexpr double kImplausibleFps = 400;
+constexpr int kVsyncProbeFrames = 30;
+
+} // namespace
+
+std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error) {
+    return WindowPlatform::create(options, error);
+}
+
+std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& options, std::string& error) {
+    // Our own handlers turn SIGINT and SIGTERM into the end of the loop.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A child's first tap on an unfocused window counts.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    std::unique_ptr<WindowPlatform> p(new WindowPlatform());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = oneLine(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    p->sdlVideo_ = true;
+    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!p->window_) {
+        error = oneLine(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!options.iconFile.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+            SDL_SetWindowIcon(p->window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            debugLog("window: cannot load the icon " + options.iconFile);
+        }
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(p->window_, -1, 0);
+    if (!r) r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        error = oneLine(std::string("cannot draw in the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    p->device_ = std::make_unique<SdlRenderDevice>(r);
+    return p;
+}
+
+WindowPlatform::~WindowPlatform() {
+    device_.reset(); // the renderer goes before its window
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<AudioBackend> WindowPlatform::createAudio() { return MixerAudio::open(); }
+
+bool WindowPlatform::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void WindowPlatform::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowPlatform::handle(const SDL_Event& e, Engine& engine) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(device_->sdlRenderer(), &dw, &dh);
+    const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+    const Vec2 drawable{static_cast<float>(dw), static_cast<float>(dh)};
+    auto mouseAt = [&](int x, int y) {
+        return windowToEngine({static_cast<float>(x), static_cast<float>(y)}, windowSize, drawable);
+    };
+    auto queue = [&engine](std::optional<PointerEvent> pe) {
+        if (pe) engine.queuePointerEvent(*pe);
+    };
+
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) toggleFullscreen();
+        else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) back_ = true;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            queue(pointer_.mouseButton(e.type == SDL_MOUSEBUTTONDOWN, mouseAt(e.button.x, e.button.y),
+                                       e.button.which == SDL_TOUCH_MOUSEID));
+        break;
+    case SDL_MOUSEMOTION:
+        queue(pointer_.mouseMotion(mouseAt(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID));
+        break;
+    case SDL_FINGERDOWN:
+        queue(pointer_.fingerDown(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
+        break;
+    case SDL_FINGERMOTION:
+        queue(pointer_.fingerMotion(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
+        break;
+    case SDL_FINGERUP:
+        queue(pointer_.fingerUp(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
+        break;
+    default: break;
+    }
+}
+
+bool WindowPlatform::pumpEvents(Engine& engine) {
+    opener_.reap();
+    targetFps_ = engine.targetFrameRate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, engine);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(device_->sdlRenderer(), &w, &h) == 0 && w > 0 && h > 0) engine.setScreenSize(w, h);
+    return !quit_ && !StopSignal::raised();
+}
+
+void WindowPlatform::present() {
+    SDL_RenderPresent(device_->sdlRenderer());
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+
+    // Some drivers grant vsync and then do not wait: notice from the frame rate.
+    if (vsync_ && lastPresent_ != 0) {
+        if (++probeFrames_ == 1) probeStart_ = lastPresent_;
+        if (probeFrames_ == kVsyncProbeFrames) {
+            const double seconds = static_cast<double>(now - probeStart_) / static_cast<double>(freq);
+            if (seconds > 0 && kVsyncProbeFrames / seconds > kImplausibleFps) vsync_ = false;
+        }
+    }
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (!vsync_ || hidden) {
+        const Uint64 interval = freq / static_cast<Uint64>(targetFps_ > 0 ? targetFps_ : 60);
+        // Far behind (a long frame, a pause in the debugger): start counting afresh.
+        if (nextFrame_ == 0 || now > nextFrame_ + interval) nextFrame_ = now;
+        nextFrame_ += interval;
+        if (now < nextFrame_) {
+            SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / freq));
+            now = SDL_GetPerformanceCounter();
+        }
+    } else {
+        nextFrame_ = 0;
+    }
+    lastPresent_ = now;
+}
+
+bool WindowPlatform::saveScreenshot(const std::string& path) {
+    return saveRendererPng(device_->sdlRenderer(), path);
+}
+
+bool WindowPlatform::takeBackKey() {
+    const bool b = back_;
+    back_ = false;
+    return b;
+}
+
+} // namespace ld
