@@ -1,0 +1,108 @@
+// fishbench: a fixed headless workload of N swimming fish with trigger areas and one
+// diver sweeping the level; prints the whole run's CPU time and the median frame cost.
+//   fishbench [--n N] [--frames F]
+#include "core/Behaviour.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Physics.h"
+#include "core/Tween.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+using namespace ld;
+
+namespace {
+
+long gEnters = 0;
+
+struct BenchFish : Behaviour {
+    LD_COMPONENT(BenchFish)
+    Vec3 start{}, end{}, target{};
+    float speed = 1;
+    void awake() override { target = end; }
+    void update() override {
+        GameObject& o = gameObject();
+        Vec3 p = o.position();
+        if (distance(p, target) > 0.01f) {
+            o.setPosition(moveTowards(p, target, speed * Time::deltaTime()));
+            return;
+        }
+        target = target == end ? start : end;
+        Vec3 s = o.localScale();
+        o.setLocalScale({-s.x, s.y, s.z});
+        Tween::scaleTo(&o, {std::copysign(1.5f, -s.x), 1.5f, 1}, {.time = 1.0f, .easing = Ease::easeOutExpo});
+    }
+    void onTriggerEnter(TriggerArea&) override { ++gEnters; }
+};
+
+struct BenchDiver : Behaviour {
+    LD_COMPONENT(BenchDiver)
+    long enters = 0;
+    void update() override {
+        const double f = static_cast<double>(Time::frameCount());
+        gameObject().setPosition({static_cast<float>(13 * std::sin(0.01 * f)),
+                                  static_cast<float>(-11 + 18 * std::cos(0.007 * f)), 0});
+    }
+    void onTriggerEnter(TriggerArea&) override {
+        ++enters;
+        ++gEnters;
+    }
+};
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int n = 1000, frames = 600;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--n")) n = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    }
+    EngineConfig cfg;
+    cfg.seed = 1;
+    Engine engine(cfg);
+    engine.registerScene("Bench", [](Scene&) {});
+    engine.loadSceneNow("Bench");
+    Random& r = engine.random();
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = engine.createObject("fish");
+        Vec3 p{r.range(-13.0f, 13.0f), r.range(-30.0f, 7.0f), 0};
+        o->setPosition(p);
+        o->addComponent<BoxArea>(Vec2{1.2f, 0.6f});
+        auto* f = o->addComponent<BenchFish>();
+        f->start = p;
+        f->end = {-p.x, p.y, 0};
+        f->speed = r.range(1.0f, 3.0f);
+        f->target = f->end;
+    }
+    GameObject* diver = engine.createObject("diver");
+    diver->addComponent<BoxArea>(Vec2{1.6f, 1.6f});
+    auto* d = diver->addComponent<BenchDiver>();
+
+    std::vector<double> costs;
+    costs.reserve(static_cast<size_t>(frames));
+    const double cpu0 = cpuSeconds();
+    for (int f = 0; f < frames; ++f) {
+        const double t0 = cpuSeconds();
+        engine.frame(1.0f / 60.0f);
+        costs.push_back(cpuSeconds() - t0);
+    }
+    const double cpu = cpuSeconds() - cpu0;
+    std::sort(costs.begin(), costs.end());
+    std::printf("fish %d frames %d cpu %.3f s median frame %.3f ms p95 %.3f ms diver enters %ld all enters %ld\n", n,
+                frames, cpu, costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3, d->enters,
+                gEnters);
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "LevelFixture.h"
+
+#include "core/Tween.h"
+#include "level/FishSpawner.h"
+#include "progress/Keys.h"
+
+#include <cmath>
+#include <set>
+
+namespace ld::test {
+namespace {
+
+struct FishTest : LevelFixture {
+    void SetUp() override {
+        load();
+        frames(3); // spawners of the top band make their fish; the fish start
+    }
+    // The first swimming fish whose key is `name`.
+    FishItem* fishNamed(const std::string& name) {
+        for (auto* f : swimmingFish())
+            if (f->name == name) return f;
+        return nullptr;
+    }
+    FishItem* anyFish() {
+        auto all = swimmingFish();
+        return all.empty() ? nullptr : all.front();
+    }
+};
+
+TEST_F(FishTest, SpawnersTakeDifferentSpawnPositions) {
+    std::set<std::pair<int, int>> seen;
+    int spawners = 0;
+    for (auto& c : engine.find("FishController")->children()) {
+        if (c->tag != "Spawner") continue;
+        ++spawners;
+        Vec3 p = c->localPosition();
+        seen.insert({static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))});
+    }
+    EXPECT_EQ(spawners, 8);
+    EXPECT_EQ(seen.size(), 8u);
+}
+
+TEST_F(FishTest, FishSwimOnlyInTheDiversBandAndLeaveAtTheNextEnd) {
+    auto inBand = [](float y, int band) { return std::fabs(y - (-15.36f * static_cast<float>(band))) < 7.68f; };
+    for (auto* f : swimmingFish()) EXPECT_TRUE(inBand(f->gameObject().position().y, 0));
+    ASSERT_FALSE(swimmingFish().empty());
+    // The diver dives to the bottom band: the top band's fish are marked and go at an end.
+    move()->setEnabled(false);
+    diver()->setPosition({0, -32, 0});
+    frames(2);
+    for (auto* f : swimmingFish())
+        if (inBand(f->gameObject().position().y, 0)) {
+            EXPECT_TRUE(f->destroyFlag);
+        }
+    seconds(30); // long enough for the slowest to reach an end
+    for (auto* f : swimmingFish()) EXPECT_FALSE(inBand(f->gameObject().position().y, 0));
+    bool bottom = false;
+    for (auto* f : swimmingFish()) bottom = bottom || inBand(f->gameObject().position().y, 2);
+    EXPECT_TRUE(bottom) << "the bottom band has its fish now";
+}
+
+TEST_F(FishTest, AFishTurnsAtTheEndOfItsRoute) {
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    const float facing = f->gameObject().localScale().x;
+    const float x0 = f->startPos.x;
+    seconds(std::fabs(2 * x0) / f->realSpeed + 1.0f);
+    EXPECT_LT(f->gameObject().localScale().x * facing, 0) << "mirrored after the turn";
+    EXPECT_EQ(f->finalPos, f->startPos) << "heading back to the start";
+}
+
+TEST_F(FishTest, TouchDiscoversOnceHidesTheMarkerAndTalks) {
+    prefs().setInt("Sound", 1);
+    frames(2); // the effect player follows the setting at its next physics step
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    giveVoice(f->name, 3.0f);
+    const float normal = f->realSpeed;
+    tapWorld(f->gameObject().position());
+    EXPECT_EQ(prefs().getString(f->name), "OK");
+    EXPECT_EQ(status()->fishCount, 1);
+    EXPECT_EQ(prefs().getInt(keys::fishCount("GamePlay1")), 1);
+    EXPECT_FALSE(f->gameObject().child(1)->activeSelf()) << "the marker is gone";
+    EXPECT_FLOAT_EQ(f->speedConst, normal * 0.25f);
+    EXPECT_TRUE(Tween::isRunningNamed(&f->gameObject(), "bigger"));
+    seconds(3.2f);
+    EXPECT_FLOAT_EQ(f->speedConst, normal) << "full speed once the clip has played";
+    // A second touch makes it talk again but counts nothing.
+    tapWorld(f->gameObject().position());
+    EXPECT_EQ(status()->fishCount, 1);
+}
+
+TEST_F(FishTest, WithSoundOffATouchStillDiscoversButTheFishDoesNotTalk) {
+    prefs().setInt("Sound", 0);
+    frames(2);
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    tapWorld(f->gameObject().position());
+    EXPECT_EQ(prefs().getString(f->name), "OK");
+    EXPECT_EQ(status()->fishCount, 1);
+    EXPECT_FLOAT_EQ(f->speedConst, f->realSpeed);
+}
+
+TEST_F(FishTest, AFishDiscoveredInAnEarlierVisitIsNotCountedAgainAndShowsNoMarker) {
+    for (int n = 1; n <= 10; ++n) prefs().setString("fish" + std::to_string(n), "OK");
+    registerGameScenes(engine);
+    engine.loadSceneNow("GamePlay1");
+    frames(3);
+    FishItem* again = anyFish();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->gameObject().child(1)->activeSelf());
+    tapWorld(again->gameObject().position());
+    EXPECT_EQ(status()->fishCount, 0);
+    EXPECT_EQ(prefs().getInt(keys::fishCount("GamePlay1")), 0);
+}
+
+} // namespace
+} // namespace ld::test
