@@ -103,6 +103,11 @@ void PlayerMove::lateUpdate() {
         state = PlayerState::idle;
         if (spring) spring->setEnabled(true);
         if (anim) anim->setFloat("speed", 1);
+    } else if (state == PlayerState::move) {
+        // A tap closer than the arrival distance while resting: the bob goes on, and the
+        // diver must not keep its swimming pace while it rests.
+        state = PlayerState::idle;
+        if (anim) anim->setFloat("speed", 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Tween.h"
 #include "level/FishSpawner.h"
+#include "level/SpringAnim.h"
 #include "progress/Keys.h"
 
 #include <cmath>
@@ -46,6 +47,7 @@ TEST_F(FishTest, FishSwimOnlyInTheDiversBandAndLeaveAtTheNextEnd) {
     ASSERT_FALSE(swimmingFish().empty());
     // The diver dives to the bottom band: the top band's fish are marked and go at an end.
     move()->setEnabled(false);
+    diver()->getComponent<SpringAnim>()->setEnabled(false);
     diver()->setPosition({0, -32, 0});
     frames(2);
     for (auto* f : swimmingFish())

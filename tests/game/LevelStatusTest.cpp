@@ -33,6 +33,7 @@ TEST_F(LevelStatusTest, TheFifthFishWithAllObjectsOpensTheLevelCompletePanelAfte
     frames(3);
     FishItem* f = firstFish();
     ASSERT_NE(f, nullptr);
+    Ref<GameObject> pause(engine.find("PauseButton"));
     giveVoice(f->name, 2.0f);
     tapWorld(f->gameObject().position());
     EXPECT_EQ(status()->fishCount, 5);
@@ -45,14 +46,14 @@ TEST_F(LevelStatusTest, TheFifthFishWithAllObjectsOpensTheLevelCompletePanelAfte
     ASSERT_NE(done, nullptr);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "the panel pauses the game";
     EXPECT_FALSE(move()->enabled());
-    EXPECT_FALSE(engine.find("PauseButton")->activeSelf());
+    EXPECT_FALSE(pause->activeSelf());
     // Closing resumes.
     engine.find("Panels")->getComponent<UIPanelController>()->closePanel();
     frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(move()->enabled());
     EXPECT_EQ(engine.find("levelCompletePanel"), nullptr);
-    EXPECT_TRUE(engine.find("PauseButton")->activeSelf());
+    EXPECT_TRUE(pause->activeSelf());
 }
 
 TEST_F(LevelStatusTest, TheThirdObjectWithTenFishUnlocksOnlyTheMiniGame) {
