@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ld {
@@ -74,14 +75,51 @@ void SdlRenderDevice::drawQuad(const DrawQuad& q) {
         if (!tex) return;
     }
     const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+    if (drawAxisAligned(q, tex)) return;
     // Corners: bottom-left, bottom-right, top-right, top-left of the image; the texture's
     // first row is its top.
     static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{q.corners[i].x, q.corners[i].y}, c, kUv[i]};
+    // SDL's software rasteriser writes past the last row when a textured triangle's vertex
+    // lies just on or below the bottom edge; keep vertices out of that band.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    for (auto& vert : v)
+        if (vert.position.y > static_cast<float>(h) - 1.0f && vert.position.y < static_cast<float>(h) + 4.0f)
+            vert.position.y = static_cast<float>(h) - 1.0f;
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6) == 0) ++quads_;
+}
+
+// Most quads are upright rectangles, possibly mirrored: those go through RenderCopy, which
+// clips exactly at the surface's edges.
+bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
+    const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+    const Vec2* k = q.corners;
+    const bool upright = k[0].y == k[1].y && k[2].y == k[3].y && k[0].x == k[3].x && k[1].x == k[2].x;
+    if (!upright) return false;
+    const float x0 = std::min(k[0].x, k[1].x), x1 = std::max(k[0].x, k[1].x);
+    const float y0 = std::min(k[0].y, k[3].y), y1 = std::max(k[0].y, k[3].y);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if (k[1].x < k[0].x) flip |= SDL_FLIP_HORIZONTAL; // the image's right edge is on the left
+    if (k[3].y > k[0].y) flip |= SDL_FLIP_VERTICAL;   // its top is below its bottom
+    if (!tex) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (SDL_RenderFillRectF(renderer_, &dst) == 0) ++quads_;
+        return true;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0)
+        ++quads_;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }

@@ -42,6 +42,7 @@ public:
 
 private:
     SDL_Texture* textureFor(const Sprite& sprite);
+    bool drawAxisAligned(const DrawQuad& q, SDL_Texture* tex);
 
     SDL_Renderer* renderer_;
     // Sprite textures made here refer to this token; once it is gone (with the renderer,
