@@ -68,21 +68,44 @@ TEST(HeadlessPlatform, IsSilentAndCanBeSizedOddly) {
     EXPECT_FALSE(p->saveScreenshot(dir.file("no/such/folder/shot.png")));
 }
 
+// True when nothing could show a window here (a build machine, a container).
+bool noDisplayAtAll() {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
+    if (std::filesystem::exists("/dev/dri")) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !(runtime && std::filesystem::exists(std::string(runtime) + "/wayland-0"));
+}
+
 TEST(WindowPlatform, WithoutADisplayItSaysWhyInOneLine) {
-    EnvVar display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "x11");
-    std::string error;
-    auto p = createWindowPlatform(PlatformOptions{}, error);
-    EXPECT_EQ(p, nullptr);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find('\n'), std::string::npos);
+    // SDL's own choice, which on a machine without a display falls back to drivers that
+    // draw nowhere; and a display driver asked for by name that finds no display.
+    struct Case {
+        const char* name;
+        const char* driver;
+    } cases[] = {{"SDL's choice", nullptr}, {"x11 by name", "x11"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.driver && !noDisplayAtAll()) continue;
+        EnvVar display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", c.driver);
+        std::string error;
+        auto p = createWindowPlatform(PlatformOptions{}, error);
+        EXPECT_EQ(p, nullptr);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
 }
 
 // The window, on SDL's offscreen video driver (or a real display when there is one),
 // against the headless frame: the same scene gives the same picture.
 TEST_F(DrawFixture, WindowDrawsWhatHeadlessDraws) {
-    std::unique_ptr<EnvVar> driver;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    std::unique_ptr<EnvVar> driver, renderer, framebuffer;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         driver = std::make_unique<EnvVar>("SDL_VIDEODRIVER", "offscreen");
+        // Offscreen GL would load the system's GL libraries, which never free everything
+        // (the sanitizer build reports them).
+        renderer = std::make_unique<EnvVar>("SDL_RENDER_DRIVER", "software");
+        framebuffer = std::make_unique<EnvVar>("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    }
     std::string error;
     auto window = createWindowPlatform(PlatformOptions{kW, kH}, error);
     if (!window) GTEST_SKIP() << "no window: " << error;

@@ -42,6 +42,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& op
         return nullptr;
     }
     p->sdlVideo_ = true;
+    // Without a display SDL falls back to its invisible drivers; a window nobody sees is
+    // no window, unless they were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strcasestr(wanted, driver))) {
+        error = "no display found to open a window on";
+        return nullptr;
+    }
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
