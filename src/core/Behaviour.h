@@ -39,6 +39,7 @@ public:
     Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
     ~Behaviour() override;
 
+    Behaviour* asBehaviour() final { return this; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;

@@ -10,6 +10,7 @@
 namespace ld {
 
 class GameObject;
+class Behaviour;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -24,6 +25,8 @@ public:
     GameObject* owner() const { return owner_; }
 
     virtual std::shared_ptr<Component> clone() const = 0;
+    // This component as a behaviour, or null; cheaper than a dynamic_cast in the frame loop.
+    virtual Behaviour* asBehaviour() { return nullptr; }
     virtual const char* typeName() const = 0;
 
     // Engine hooks for non-behaviour components; behaviours use the calls of Behaviour.

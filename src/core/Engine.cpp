@@ -340,7 +340,7 @@ void Engine::wakeTree(GameObject& root) {
         auto comps = o->components_;
         for (auto& c : comps) {
             if (c->owner() != o) continue;
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b) {
                 c->onOwnerActiveChanged(true);
                 continue;
@@ -372,7 +372,7 @@ void Engine::sleepTree(GameObject& root) {
     for (GameObject* o : order) {
         auto comps = o->components_;
         for (auto& c : comps) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b) {
                 c->onOwnerActiveChanged(false);
                 continue;
@@ -412,7 +412,7 @@ void Engine::destroyNow(GameObject& obj) {
         o->destroyRequested_ = true;
         auto comps = o->components_;
         for (auto& c : comps) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b) continue;
             sequences_->stopAll(*b);
             if (b->enableCalled_) {
@@ -463,7 +463,7 @@ void Engine::collectBehaviours(std::vector<Behaviour*>& out) const {
             stack.pop_back();
             if (!o->activeSelf()) continue;
             for (auto& c : o->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+                if (auto* b = c->asBehaviour()) out.push_back(b);
             auto& ch = o->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
         }

@@ -264,7 +264,7 @@ void GameObject::attach(std::shared_ptr<Component> c) {
     components_.push_back(c);
     c->onAttach();
     if (!live_) return;
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = c->asBehaviour();
     auto* e = Engine::currentOrNull();
     if (b && e && !e->isBuildingScene() && activeInHierarchy()) {
         b->awoken_ = true;
@@ -280,7 +280,7 @@ void GameObject::removeComponent(Component* c) {
     auto* e = Engine::currentOrNull();
     if (live_ && e) {
         e->removeQueue_.push_back({this, c->weak_from_this()});
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->setEnabled(false);
+        if (auto* b = c->asBehaviour()) b->setEnabled(false);
         return;
     }
     detachComponentNow(c);
@@ -291,7 +291,7 @@ void GameObject::detachComponentNow(Component* c) {
     if (it == components_.end()) return;
     auto keep = *it;
     components_.erase(it);
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->asBehaviour()) {
         if (b->enableCalled_) {
             b->enableCalled_ = false;
             b->onDisable();

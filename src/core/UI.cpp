@@ -23,20 +23,12 @@ struct Entry {
     Box clip;
 };
 
+// Canvases sit on root objects: only the roots are looked at, so the cost does not grow
+// with the world's objects (fish, coins) that share the scene.
 void findCanvases(const std::vector<std::shared_ptr<GameObject>>& roots, std::vector<Canvas*>& out) {
-    std::vector<GameObject*> stack;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf()) continue;
-        if (auto* c = o->getComponent<Canvas>()) {
-            // Whatever lies below a canvas belongs to it, nested canvases included.
-            if (c->enabled()) out.push_back(c);
-            continue;
-        }
-        auto& ch = o->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    for (auto& r : roots) {
+        if (!r->activeSelf()) continue;
+        if (auto* c = r->getComponent<Canvas>(); c && c->enabled()) out.push_back(c);
     }
 }
 
