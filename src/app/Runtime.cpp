@@ -129,8 +129,9 @@ int Runtime::run() {
             if (engine_.targetFrameRate() <= 0) std::this_thread::yield();
         }
     }
-    // A run that ended early (quit) still owes its last screenshot.
-    if (!options_.screenshot.empty() && !drewLast_ && platform_ && platform_->renderer()) {
+    // A run that ended early (quit, a closed window) still owes its last screenshot; a
+    // window's last frame has been presented already, so it is drawn again.
+    if (!options_.screenshot.empty() && (!drewLast_ || !options_.headless) && platform_ && platform_->renderer()) {
         drawScene(engine_, *platform_->renderer());
         if (!platform_->saveScreenshot(options_.screenshot)) exitCode_ = 1;
     }

@@ -1,0 +1,55 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ld;
+
+namespace {
+
+std::optional<Options> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "littlediver");
+    return parseOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(Options, ReadsEveryOption) {
+    std::string err;
+    auto o = parse({"--data-dir", "/tmp/d", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
+                    "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
+                    "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at", "0.5", "c.png"},
+                   err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(*o->scene, "GamePlay1");
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->width, 1024);
+    EXPECT_EQ(o->height, 768);
+    EXPECT_TRUE(o->headless && o->dumpTree);
+    EXPECT_EQ(*o->frames, 10);
+    EXPECT_EQ(o->screenshotsAt.size(), 2u);
+    EXPECT_EQ(o->screenshotsAt[1].second, "c.png");
+}
+
+TEST(Options, RefusesBadCommandLines) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},           {"--seed"},          {"--seed", "-1"},        {"--seed", "12x"},
+        {"--size", "1024"},    {"--size", "0x0"},   {"--size", "axb"},       {"--frames", "-3"},
+        {"--seconds", "soon"}, {"--seconds", "-1"}, {"--screenshot-at", "1"}, {"--data-dir", ""},
+    };
+    for (const auto& args : bad) {
+        std::string err;
+        EXPECT_FALSE(parse(args, err)) << args[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(Options, DataDirFollowsTheXdgFolder) {
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    EXPECT_EQ(defaultDataDir(), "/srv/data/littlediver");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/kid", 1);
+    EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/littlediver");
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the program as a user or a reviewer would: bad command lines, a replayed visit to
+# the first area, the same replay twice, leaving the level through the pause panel.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Bad command lines and scripts exit 2 before running.
+"$bin" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "an unknown option must exit 2"
+"$bin" --size 12 >/dev/null 2>&1; [ $? -eq 2 ] || fail "a bad size must exit 2"
+printf 'at 0 tap 1 2\nat 1 wobble\n' > "$work/bad.txt"
+out=$("$bin" --headless --data-dir "$work/d0" --script "$work/bad.txt" --frames 1 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a malformed script must exit 2 (got $rc)"
+echo "$out" | grep -q "line 2" || fail "the script error names its line: $out"
+"$bin" --headless --data-dir "$work/d0" --scene NoSuchScene --frames 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown scene must exit 2"
+
+# A replayed visit: the same seed, size and script give the same run.
+cat > "$work/visit.txt" <<'SCRIPT'
+at 0.5 tap 900 300
+at 2.0 tap 300 600
+at 3.0 down 700 400
+at 3.2 move 760 420
+at 3.4 up 760 420
+at 4.5 tap 683 384
+SCRIPT
+run() { "$bin" --headless --data-dir "$1" --scene GamePlay1 --seed 5 --script "$work/visit.txt" --frames 420 --dump-tree 2>/dev/null; }
+a=$(run "$work/d1"); b=$(run "$work/d2")
+[ -n "$a" ] || fail "the replay printed no tree"
+[ "$a" = "$b" ] || fail "two runs with one seed and script differ"
+echo "$a" | head -1 | grep -qx "scene GamePlay1" || fail "the tree starts with the scene's name"
+echo "$a" | grep -q "Player \[Player\] on" || fail "the diver is in the tree"
+echo "$a" | sed -n '/^persistent$/,$p' | grep -q "^SoundAndMusic" || fail "the audio object survives scene changes"
+c=$("$bin" --headless --data-dir "$work/d3" --scene GamePlay1 --seed 6 --script "$work/visit.txt" --frames 420 --dump-tree 2>/dev/null)
+[ "$a" != "$c" ] || fail "another seed scatters the fish differently"
+
+# Leaving the level through the pause panel loads the level chooser after the loading screen.
+cat > "$work/leave.txt" <<'SCRIPT'
+at 1.0 tap-object PauseButton
+at 1.5 tap-object Leave
+SCRIPT
+early=$("$bin" --headless --data-dir "$work/d4" --scene GamePlay1 --script "$work/leave.txt" --seconds 3.4 --dump-tree 2>/dev/null | head -1)
+[ "$early" = "scene GamePlay1" ] || fail "still in the level while the loading screen shows (got '$early')"
+late=$("$bin" --headless --data-dir "$work/d4" --scene GamePlay1 --script "$work/leave.txt" --seconds 3.7 --dump-tree 2>/dev/null | head -1)
+[ "$late" = "scene LevelChooser" ] || fail "the level chooser is loaded two seconds after leaving (got '$late')"
+
+# A run leaves its progress readable.
+"$bin" --data-dir "$work/d1" --dump-progress | grep -q '"prefs"' || fail "--dump-progress prints the progress"
+
+[ $failures -eq 0 ] && echo "all program runs passed"
+exit $failures
