@@ -31,6 +31,8 @@ namespace {
 constexpr float kBandPixels = 1536;
 constexpr float kLevelPixels = 2732;
 const Color kInk = Color::rgb(0x17324D);
+// The diver is drawn larger than its art, as the fish are, to suit a small child's eye.
+constexpr float kDiverScale = 1.5f;
 
 // The diver's limbs paddle at a rate that follows the animation parameter "speed".
 void paddle(Animator& a, float dt, float& phase) {
@@ -58,6 +60,7 @@ GameObject* buildDiver(Scene& s, Vec3 position) {
     GameObject* diver = s.createObject("Player");
     diver->tag = "Player";
     diver->setLocalPosition(position);
+    diver->setLocalScale({kDiverScale, kDiverScale, 1});
     diver->addComponent<BoxArea>(Vec2{art.size.x * 0.8f, art.size.y * 0.8f});
 
     GameObject* bounds = Scene::createChild(*diver, "Bounds");
@@ -117,7 +120,7 @@ void buildLevel(Scene& s, const LevelDef& def) {
         GameObject* glow = kit::image(s, c, "Highlight", "UI/counter_highlight", {300, 170});
         glow->getComponent<Image>()->raycastTarget = false;
         glow->setActive(false);
-        return kit::text(s, c, "Label", value, 64, {170, 100}, {70, 0, 0}, kInk);
+        return kit::text(s, c, "Label", value, 64, {170, 100}, {70, 0, 0}, Color::white());
     };
     level->objectCountText = Ref<Text>(counter("ObjectCounter", "UI/icon_object", -320, "0/3"));
     level->fishCountText = Ref<Text>(counter("FishCounter", "UI/icon_fish", 0, "0/10"));
