@@ -15,6 +15,7 @@
 #include "level/SmoothCamera2D.h"
 #include "level/SpringAnim.h"
 #include "scenes/ArtLayout.h"
+#include "scenes/DiverLook.h"
 #include "scenes/FishTemplates.h"
 #include "scenes/SceneKit.h"
 #include "shell/SceneLoader.h"
@@ -85,9 +86,7 @@ GameObject* buildDiver(Scene& s, Vec3 position) {
         if (!p) continue;
         part->setLocalPosition({p->joint.x, p->joint.y, 0});
         auto* skin = part->addComponent<SpriteMeshSkin>();
-        skin->mesh = std::make_shared<SpriteMesh>();
-        skin->mesh->sprite = loadSprite("Diver/boy_" + p->part);
-        skin->mesh->offset = {p->centre.x - p->joint.x, p->centre.y - p->joint.y};
+        skin->mesh = diverPartMesh(*p, "boy");
         skin->sortingOrder = 30 + p->order;
     }
     GameObject* coins = Scene::createChild(*diver, "PlayerCoinCollector");
@@ -209,6 +208,7 @@ void buildLevel(Scene& s, const LevelDef& def) {
     spots->addComponent<FishController>()->fishSpawnerContent = Ref<GameObject>(fishRoot);
 
     GameObject* diver = buildDiver(s, {0, 0, 0});
+    addGirlLook(s, *diver);
     GameObject* bubble = s.createTemplate("Bubble");
     auto* bubbleArt = bubble->addComponent<SpriteRenderer>();
     bubbleArt->sprite = loadSprite("Effects/bubble");
