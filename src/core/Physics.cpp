@@ -1,26 +1,30 @@
 // The trigger world.
 //
-// Data: every registered area (live or not) has a proxy, kept in a list in registration
-// order; the proxy holds the area's Box2D body and sensor fixture while the area is in
-// the world, and the shape last given to Box2D. An overlapping pair of areas is a Pair
-// record; each of the two proxies links to it from a small list sorted by the partner's
-// sequence number.
+// Data. Every registered area (live or not) has a proxy, kept in a list in registration
+// order. While an area is in the world and not empty, its proxy has a leaf in Box2D's
+// broad-phase, a dynamic tree of fattened bounding boxes. A candidate pair is two areas
+// whose fat boxes overlap: a Pair record saying whether the two shapes touch now and
+// whether they were reported as overlapping. Both proxies link to it from a small list
+// sorted by the partner's sequence number. The pairs reported as overlapping are also
+// kept in one list sorted by their two sequence numbers, which gives the stays in order.
 //
-// A step: bodies move; one pass over the proxy list places every area (a body is made
-// when an area joins, destroyed when it leaves, its fixture rebuilt only when its size
-// changed, SetTransform only when it moved) and drops the proxies of areas that have gone
-// once nothing refers to them any more. Box2D's step with dt = 0 then creates and updates
-// contacts. Its BeginContact and EndContact only count touches on the pair and mark it
-// dirty; a fixture rebuilt while overlapping ends and begins again within one step and
-// so reports nothing. After the Box2D step the dirty pairs are settled into enter and
-// leave reports (sorted by the pair's sequence numbers: they are few), and one pass over
-// the proxies in order collects the stays. Only then are the reports delivered, each call
+// A step. Bodies move. One pass over the proxy list places every area where its object
+// is now (and drops the proxies of areas that have gone once nothing refers to them).
+// Only an area that left its fat box touches the tree, with its displacement, so the box
+// is stretched ahead of it and a swimming fish re-enters the tree only every few steps.
+// While placing an area, its candidate pairs with areas placed before it are tested again
+// if either of the two changed; pairs where neither changed cost nothing, and nothing
+// ever sleeps. The broad-phase then hands over new candidates, which are tested at once.
+// Shapes are tested exactly, edges included: boxes at an angle by Box2D's GJK test
+// without skin, everything else directly. Pairs whose state changed are settled into
+// enter and leave reports (sorted: they are few); merging them into the sorted list of
+// overlapping pairs yields the stays. Only then are the reports delivered, each call
 // checking that its receiver is still there. Nothing is allocated per step once the
 // lists have grown to their working size.
 //
 // An area that goes away between steps (destroyed, removed) tells the world from its
-// onDetach: its body goes at once (ending its contacts) and, if a partner will hear it
-// leave, a stand-in copy is made while its object can still be read.
+// onDetach: it leaves the broad-phase at once, ending its pairs, and if a partner will
+// hear it leave, a stand-in copy is made while its object can still be read.
 #include "core/Physics.h"
 
 #include "core/Behaviour.h"
@@ -29,6 +33,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ld {
@@ -45,11 +50,15 @@ struct AreaProxy {
     GameObject* owner = nullptr;  // the area's object, valid while `area` is
     std::weak_ptr<GameObject> ownerRef; // the same, for after the area has gone
     std::uint64_t seq = 0;        // registration order
-    b2Body* body = nullptr;       // while the area is in the world
-    b2Fixture* fixture = nullptr; // while it is in the world and not empty
-    AreaShape shape;              // as last given to Box2D
+    std::uint64_t changedAt = 0;  // the step at which its place or size last changed
+    std::int32_t leaf = -1;       // broad-phase proxy while in the world and not empty
+    bool inWorld = false;         // wanted at the last step
+    AreaShape shape;              // as last placed
     Vec2 absScale{1, 1};
-    std::vector<Link> links;      // pairs that touch or wait for a report, by otherSeq
+    b2Transform xf;               // shape.center and shape.angle, for Box2D
+    b2AABB tight;                 // the shape's bounding box
+    b2AABB fat;                   // the leaf's box in the tree
+    std::vector<Link> links;      // candidate pairs, by otherSeq
     std::shared_ptr<GameObject> standIn; // made when the area went while overlapping
     TriggerArea* standInArea = nullptr;
 };
@@ -60,54 +69,115 @@ using detail::AreaProxy;
 
 namespace {
 
-AreaProxy* proxyOf(b2Fixture* f) { return reinterpret_cast<AreaProxy*>(f->GetUserData().pointer); }
+// An area's box in the tree is its bounding box grown by this margin (plus Box2D's own
+// small margin and a lead in the direction of motion); the tree hears of the area again
+// only once it has left that box. Wider margins mean fewer tree updates and more pairs
+// to test.
+constexpr float kMargin = 0.1f;
+constexpr float kMarginShare = 0.5f;  // of the box's smaller half extent
+constexpr float kLeadFactor = 2.0f;   // times Box2D's own lead (4 steps of motion)
+constexpr float kMaxDisplacement = 0.5f; // a jump across the level leaves no huge box
+
+b2AABB grown(const b2AABB& b) {
+    const b2Vec2 half = b.GetExtents();
+    const float m = kMargin + kMarginShare * std::min(half.x, half.y);
+    b2AABB out;
+    out.lowerBound.Set(b.lowerBound.x - m, b.lowerBound.y - m);
+    out.upperBound.Set(b.upperBound.x + m, b.upperBound.y + m);
+    return out;
+}
 
 bool sameGeometry(const AreaShape& a, const AreaShape& b) {
     return a.kind == b.kind && a.halfSize == b.halfSize && a.radius == b.radius;
 }
 
+bool axisAligned(const b2Transform& xf) { return std::fabs(xf.q.s) < 1e-6f; }
+
+b2AABB boundsOf(const AreaShape& s, const b2Transform& xf) {
+    float ex, ey;
+    if (s.kind == AreaShape::Kind::circle) {
+        ex = ey = s.radius;
+    } else {
+        const float c = std::fabs(xf.q.c), sn = std::fabs(xf.q.s);
+        ex = c * s.halfSize.x + sn * s.halfSize.y;
+        ey = sn * s.halfSize.x + c * s.halfSize.y;
+    }
+    b2AABB box;
+    box.lowerBound.Set(s.center.x - ex, s.center.y - ey);
+    box.upperBound.Set(s.center.x + ex, s.center.y + ey);
+    return box;
+}
+
+// Circle against box, in the box's frame.
+bool circleTouchesBox(const AreaProxy& circle, const AreaProxy& box) {
+    const b2Vec2 local = b2MulT(box.xf, b2Vec2(circle.shape.center.x, circle.shape.center.y));
+    const float hx = box.shape.halfSize.x, hy = box.shape.halfSize.y;
+    const float dx = local.x - std::clamp(local.x, -hx, hx);
+    const float dy = local.y - std::clamp(local.y, -hy, hy);
+    return dx * dx + dy * dy <= circle.shape.radius * circle.shape.radius;
+}
+
+// Whether two placed, non-empty areas overlap, edges included.
+bool shapesTouch(const AreaProxy& a, const AreaProxy& b) {
+    if (!b2TestOverlap(a.tight, b.tight)) return false;
+    using Kind = AreaShape::Kind;
+    const bool circleA = a.shape.kind == Kind::circle, circleB = b.shape.kind == Kind::circle;
+    if (circleA && circleB) {
+        const float dx = a.shape.center.x - b.shape.center.x, dy = a.shape.center.y - b.shape.center.y;
+        const float r = a.shape.radius + b.shape.radius;
+        return dx * dx + dy * dy <= r * r;
+    }
+    if (circleA) return circleTouchesBox(a, b);
+    if (circleB) return circleTouchesBox(b, a);
+    if (axisAligned(a.xf) && axisAligned(b.xf)) return true; // the bounding boxes are the boxes
+    b2PolygonShape boxA, boxB;
+    boxA.SetAsBox(a.shape.halfSize.x, a.shape.halfSize.y);
+    boxB.SetAsBox(b.shape.halfSize.x, b.shape.halfSize.y);
+    boxA.m_radius = boxB.m_radius = 0; // no skin
+    return b2TestOverlap(&boxA, 0, &boxB, 0, a.xf, b.xf);
+}
+
 enum class ReportKind { leave, enter, stay };
+
+auto bySeq() {
+    return [](const detail::Link& l, std::uint64_t s) { return l.otherSeq < s; };
+}
 
 } // namespace
 
-struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
+struct PhysicsWorld::Impl {
     struct Pair {
-        AreaProxy* lo = nullptr; // lower sequence number
+        AreaProxy* lo = nullptr; // the lower sequence number
         AreaProxy* hi = nullptr;
-        int touching = 0;        // Box2D contacts touching between the two
+        bool candidate = true;   // fat boxes overlap; cleared when the pair is to go
+        bool touching = false;   // the shapes overlap now
         bool inside = false;     // reported as overlapping
         bool dirty = false;
-        std::uint64_t enteredAt = 0;
+        std::uint64_t testedAt = 0;
     };
     struct Report {
+        std::uint64_t loSeq, hiSeq;
         AreaProxy* lo;
         AreaProxy* hi;
+        std::uint32_t pair;
+        bool operator<(const Report& o) const { return loSeq != o.loSeq ? loSeq < o.loSeq : hiSeq < o.hiSeq; }
     };
 
-    b2World world{b2Vec2(0.0f, 0.0f)};
+    b2BroadPhase broadPhase;
     std::vector<AreaProxy*> proxies;
     std::uint64_t nextSeq = 0;
     std::vector<Pair> pairs;
     std::vector<std::uint32_t> freePairs;
     std::vector<std::uint32_t> dirty;
+    std::vector<Report> inside, merged; // overlapping pairs, sorted; and a spare
     std::vector<Report> leaves, enters, stays;
     std::uint64_t stepIndex = 0;
-    std::size_t bodyCount = 0;
-    std::size_t insideCount = 0;
+    std::size_t inWorldCount = 0;
     bool inStep = false;
     bool delivering = false;
     bool makingStandIn = false;
 
-    Impl() {
-        world.SetContactListener(this);
-        world.SetContactFilter(this);
-        world.SetAllowSleeping(false);
-        world.SetContinuousPhysics(false);
-    }
-
-    ~Impl() override {
-        world.SetContactListener(nullptr);
-        world.SetContactFilter(nullptr);
+    ~Impl() {
         for (AreaProxy* p : proxies) {
             if (p->area) {
                 p->area->world_ = nullptr;
@@ -117,97 +187,81 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         }
     }
 
-    // ---- Box2D callbacks (inside Box2D calls: bookkeeping only) ----
-    void BeginContact(b2Contact* c) override { touch(c, +1); }
-    void EndContact(b2Contact* c) override { touch(c, -1); }
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        // Areas on one object never report each other.
-        return proxyOf(a)->owner != proxyOf(b)->owner;
+    void markDirty(std::uint32_t id) {
+        Pair& p = pairs[id];
+        if (p.dirty) return;
+        p.dirty = true;
+        dirty.push_back(id);
     }
 
-    void touch(b2Contact* c, int delta) {
-        AreaProxy* a = proxyOf(c->GetFixtureA());
-        AreaProxy* b = proxyOf(c->GetFixtureB());
+    void test(std::uint32_t id) {
+        Pair& pr = pairs[id];
+        pr.testedAt = stepIndex;
+        bool now = false;
+        if (!b2TestOverlap(pr.lo->fat, pr.hi->fat))
+            pr.candidate = false; // the boxes in the tree parted: the pair goes
+        else
+            now = shapesTouch(*pr.lo, *pr.hi);
+        if (now != pr.touching || !pr.candidate) {
+            pr.touching = now;
+            markDirty(id);
+        }
+    }
+
+    // Called by the broad-phase, after every area is placed, for fat boxes that overlap
+    // and one of which was just (re)inserted.
+    void AddPair(void* userA, void* userB) {
+        auto* a = static_cast<AreaProxy*>(userA);
+        auto* b = static_cast<AreaProxy*>(userB);
+        if (a->owner == b->owner) return; // areas on one object never report each other
         if (a->seq > b->seq) std::swap(a, b);
-        auto bySeq = [](const detail::Link& l, std::uint64_t s) { return l.otherSeq < s; };
-        auto it = std::lower_bound(a->links.begin(), a->links.end(), b->seq, bySeq);
-        std::uint32_t id;
+        auto it = std::lower_bound(a->links.begin(), a->links.end(), b->seq, bySeq());
         if (it != a->links.end() && it->otherSeq == b->seq) {
-            id = it->pair;
+            if (pairs[it->pair].candidate && pairs[it->pair].testedAt != stepIndex) test(it->pair);
+            return;
+        }
+        std::uint32_t id;
+        if (freePairs.empty()) {
+            id = static_cast<std::uint32_t>(pairs.size());
+            pairs.emplace_back();
         } else {
-            if (delta < 0) return;
-            if (freePairs.empty()) {
-                id = static_cast<std::uint32_t>(pairs.size());
-                pairs.emplace_back();
-            } else {
-                id = freePairs.back();
-                freePairs.pop_back();
-            }
-            pairs[id] = Pair{a, b};
-            a->links.insert(it, {b->seq, id});
-            auto jt = std::lower_bound(b->links.begin(), b->links.end(), a->seq, bySeq);
-            b->links.insert(jt, {a->seq, id});
+            id = freePairs.back();
+            freePairs.pop_back();
         }
-        Pair& p = pairs[id];
-        p.touching += delta;
-        if (!p.dirty) {
-            p.dirty = true;
-            dirty.push_back(id);
-        }
+        pairs[id] = Pair{a, b};
+        a->links.insert(it, {b->seq, id});
+        b->links.insert(std::lower_bound(b->links.begin(), b->links.end(), a->seq, bySeq()), {a->seq, id});
+        test(id);
     }
 
     static void unlink(AreaProxy* p, std::uint64_t otherSeq) {
-        auto it = std::lower_bound(p->links.begin(), p->links.end(), otherSeq,
-                                   [](const detail::Link& l, std::uint64_t s) { return l.otherSeq < s; });
+        auto it = std::lower_bound(p->links.begin(), p->links.end(), otherSeq, bySeq());
         if (it != p->links.end() && it->otherSeq == otherSeq) p->links.erase(it);
     }
 
-    // ---- bodies and fixtures ----
-    void makeFixture(AreaProxy* p) {
-        b2FixtureDef fd;
-        fd.isSensor = true;
-        fd.density = 0;
-        fd.userData.pointer = reinterpret_cast<std::uintptr_t>(p);
-        b2PolygonShape box;
-        b2CircleShape circle;
-        if (p->shape.kind == AreaShape::Kind::circle) {
-            circle.m_radius = p->shape.radius;
-            fd.shape = &circle;
-        } else {
-            box.SetAsBox(p->shape.halfSize.x, p->shape.halfSize.y);
-            // No skin: boxes overlap exactly when they touch, as the point query sees them.
-            box.m_radius = 0;
-            fd.shape = &box;
+    // Takes the area's leaf out of the tree; its pairs end at the next settle.
+    void dropLeaf(AreaProxy* p) {
+        if (p->leaf < 0) return;
+        broadPhase.DestroyProxy(p->leaf);
+        p->leaf = -1;
+        for (const detail::Link& l : p->links) {
+            Pair& pr = pairs[l.pair];
+            pr.candidate = false;
+            pr.touching = false;
+            markDirty(l.pair);
         }
-        p->fixture = p->body->CreateFixture(&fd);
     }
 
-    void makeBody(AreaProxy* p) {
-        b2BodyDef def;
-        // Dynamic, so Box2D makes contacts between any two areas; nothing integrates it
-        // (the world steps with dt = 0) and it never sleeps.
-        def.type = b2_dynamicBody;
-        def.position.Set(p->shape.center.x, p->shape.center.y);
-        def.angle = p->shape.angle;
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        def.awake = true;
-        def.gravityScale = 0;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(p);
-        p->body = world.CreateBody(&def);
-        ++bodyCount;
-        if (!p->shape.empty()) makeFixture(p);
+    void leaveWorld(AreaProxy* p) {
+        dropLeaf(p);
+        if (p->inWorld) {
+            p->inWorld = false;
+            --inWorldCount;
+        }
     }
 
-    void dropBody(AreaProxy* p) {
-        if (!p->body) return;
-        world.DestroyBody(p->body); // ends its touching contacts through EndContact
-        p->body = nullptr;
-        p->fixture = nullptr;
-        --bodyCount;
-    }
-
-    // Puts the area where its object is now, or takes it out of the world.
+    // Puts the area where its object is now, or takes it out of the world; then tests
+    // again its pairs with the areas placed before it.
     void place(AreaProxy* p) {
         const TriggerArea& a = *p->area;
         const GameObject& o = *p->owner;
@@ -215,28 +269,43 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         Vec2 absScale;
         const bool wanted = a.enabled() && o.isLive() && !o.isDestroyRequested() && a.place(s, absScale);
         if (!wanted) {
-            dropBody(p);
+            leaveWorld(p);
             return;
+        }
+        if (!p->inWorld) {
+            p->inWorld = true;
+            ++inWorldCount;
         }
         const AreaShape before = p->shape;
         p->shape = s;
         p->absScale = absScale;
-        if (!p->body) {
-            makeBody(p);
+        if (s.empty()) {
+            dropLeaf(p);
             return;
         }
-        if (!sameGeometry(before, s)) {
-            if (p->fixture) {
-                p->body->DestroyFixture(p->fixture);
-                p->fixture = nullptr;
+        const bool moved = !(before.center == s.center) || before.angle != s.angle;
+        if (p->leaf < 0 || moved || !sameGeometry(before, s)) {
+            p->changedAt = stepIndex;
+            p->xf.Set(b2Vec2(s.center.x, s.center.y), s.angle);
+            p->tight = boundsOf(s, p->xf);
+            if (p->leaf < 0) {
+                p->leaf = broadPhase.CreateProxy(grown(p->tight), p);
+                p->fat = broadPhase.GetFatAABB(p->leaf);
+            } else if (!p->fat.Contains(p->tight)) {
+                const b2Vec2 d(kLeadFactor * std::clamp(s.center.x - before.center.x, -kMaxDisplacement, kMaxDisplacement),
+                               kLeadFactor * std::clamp(s.center.y - before.center.y, -kMaxDisplacement, kMaxDisplacement));
+                broadPhase.MoveProxy(p->leaf, grown(p->tight), d);
+                p->fat = broadPhase.GetFatAABB(p->leaf);
             }
-            if (!s.empty()) makeFixture(p);
         }
-        if (!(before.center == s.center) || before.angle != s.angle)
-            p->body->SetTransform(b2Vec2(s.center.x, s.center.y), s.angle);
+        const bool changed = p->changedAt == stepIndex;
+        for (const detail::Link& l : p->links) {
+            if (l.otherSeq > p->seq) break; // those are placed later and test it then
+            const Pair& pr = pairs[l.pair];
+            if (pr.candidate && (changed || pr.lo->changedAt == stepIndex)) test(l.pair);
+        }
     }
 
-    // ---- the step ----
     void placeAll() {
         std::size_t w = 0;
         for (std::size_t i = 0; i < proxies.size(); ++i) {
@@ -256,6 +325,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         proxies.resize(w);
     }
 
+    Report reportOf(std::uint32_t id) const {
+        const Pair& p = pairs[id];
+        return {p.lo->seq, p.hi->seq, p.lo, p.hi, id};
+    }
+
     void settle() {
         leaves.clear();
         enters.clear();
@@ -263,41 +337,40 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         for (std::uint32_t id : dirty) {
             Pair& p = pairs[id];
             p.dirty = false;
-            const bool now = p.touching > 0;
+            const bool now = p.candidate && p.touching;
             if (now && !p.inside) {
                 p.inside = true;
-                p.enteredAt = stepIndex;
-                ++insideCount;
-                enters.push_back({p.lo, p.hi});
+                enters.push_back(reportOf(id));
             } else if (!now && p.inside) {
                 p.inside = false;
-                --insideCount;
-                leaves.push_back({p.lo, p.hi});
+                leaves.push_back(reportOf(id));
             }
-            if (!now) {
+            if (!p.candidate) {
                 unlink(p.lo, p.hi->seq);
                 unlink(p.hi, p.lo->seq);
-                freePairs.push_back(id);
+                freePairs.push_back(id); // reused only by the next step's broad-phase
             }
         }
         dirty.clear();
-        auto order = [](const Report& x, const Report& y) {
-            return x.lo->seq != y.lo->seq ? x.lo->seq < y.lo->seq : x.hi->seq < y.hi->seq;
-        };
-        std::sort(leaves.begin(), leaves.end(), order);
-        std::sort(enters.begin(), enters.end(), order);
-        if (insideCount == enters.size()) return; // nothing older than this step
-        for (AreaProxy* p : proxies)
-            for (const detail::Link& l : p->links) {
-                if (l.otherSeq < p->seq) continue;
-                const Pair& pr = pairs[l.pair];
-                if (pr.inside && pr.enteredAt != stepIndex) stays.push_back({pr.lo, pr.hi});
-            }
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(enters.begin(), enters.end());
+        // The overlapping pairs of the last step that still overlap are this step's
+        // stays; the new ones join them in order.
+        merged.clear();
+        auto e = enters.begin();
+        for (const Report& r : inside) {
+            if (!pairs[r.pair].inside) continue; // it left
+            for (; e != enters.end() && *e < r; ++e) merged.push_back(*e);
+            merged.push_back(r);
+            stays.push_back(r);
+        }
+        merged.insert(merged.end(), e, enters.end());
+        inside.swap(merged);
     }
 
     // `self` hears about `other`. Checked before every single call: a handler may have
-    // destroyed either side or changed the receiver's components.
-    // An area removed from an object that lives on still lets the object hear its leaves.
+    // destroyed either side or changed the receiver's components. An area removed from
+    // an object that lives on still lets the object hear its leaves.
     static void hear(AreaProxy* self, AreaProxy* other, ReportKind kind) {
         std::shared_ptr<GameObject> hold;
         for (std::size_t i = 0;; ++i) {
@@ -328,9 +401,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void deliver() {
         delivering = true;
         auto run = [](const std::vector<Report>& list, ReportKind kind) {
-            // Indexes: the list is not touched by handlers, but stay safe if it grows.
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const Report r = list[i];
+            for (const Report& r : list) {
                 hear(r.lo, r.hi, kind);
                 hear(r.hi, r.lo, kind);
             }
@@ -395,7 +466,7 @@ void PhysicsWorld::removeArea(TriggerArea& a) {
     a.proxy_ = nullptr;
     if (!p) return;
     if (p->owner && (w.delivering || w.partnerWillHear(p))) w.makeStandIn(p);
-    w.dropBody(p);
+    w.leaveWorld(p);
     p->area = nullptr;
     p->owner = nullptr;
     // The proxy itself goes at a later step, once its reports are out.
@@ -441,7 +512,7 @@ void PhysicsWorld::step(float dt) {
     ++w.stepIndex;
     moveBodies(dt);
     w.placeAll();
-    w.world.Step(0.0f, 1, 1);
+    w.broadPhase.UpdatePairs(&w);
     w.settle();
     w.deliver();
     w.inStep = false;
@@ -467,7 +538,7 @@ std::vector<TriggerArea*> PhysicsWorld::overlapPoint(Vec2 worldPoint) const {
     return out;
 }
 
-std::size_t PhysicsWorld::areaCount() const { return impl_->bodyCount; }
-std::size_t PhysicsWorld::overlapCount() const { return impl_->insideCount; }
+std::size_t PhysicsWorld::areaCount() const { return impl_->inWorldCount; }
+std::size_t PhysicsWorld::overlapCount() const { return impl_->inside.size(); }
 
 } // namespace ld

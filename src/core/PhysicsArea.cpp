@@ -54,22 +54,32 @@ bool TriggerArea::place(AreaShape& s, Vec2& absScale) const {
         return false;
     }
     // One walk up the chain, composing exactly as GameObject::transformPoint,
-    // rotation() and lossyScale() do.
+    // rotation() and lossyScale() do. Most objects are not rotated: skip the
+    // quaternion work for them.
     Vec3 p{offset_.x, offset_.y, 0};
     Quat r{};
+    bool rotated = false;
     Vec3 scale{1, 1, 1};
     bool active = true;
     for (const GameObject* g = self; g; g = g->parent()) {
         if (!g->activeSelf()) active = false;
         const Quat lr = g->localRotation();
         const Vec3 ls = g->localScale();
-        p = lr.rotate(mul(ls, p)) + g->localPosition();
-        r = lr * r;
+        p = mul(ls, p);
+        if (lr.x != 0 || lr.y != 0 || lr.z != 0) {
+            p = lr.rotate(p);
+            r = rotated ? lr * r : lr;
+            rotated = true;
+        }
+        p += g->localPosition();
         scale = mul(ls, scale);
     }
-    const Vec3 ex = r.rotate(Vec3{1, 0, 0});
     s.center = {p.x, p.y};
-    s.angle = (ex.y == 0 && ex.x > 0) ? 0.0f : std::atan2(ex.y, ex.x);
+    s.angle = 0;
+    if (rotated) {
+        const Vec3 ex = r.rotate(Vec3{1, 0, 0});
+        s.angle = std::atan2(ex.y, ex.x);
+    }
     absScale = {std::fabs(scale.x), std::fabs(scale.y)};
     fillShape(s, absScale);
     return active;

@@ -123,10 +123,12 @@ struct CrossingCase {
 };
 
 TEST_F(PhysicsTest, AnAreaMovingAcrossAnotherHearsEnterStaysAndLeaveAtTheExactSteps) {
-    // The mover is at x = -2.05 + 0.1 n at step n, clear of every edge by 0.05.
+    // The mover is at x = -2.05 + 0.1 n at step n, clear of every edge by 0.05 (but one).
     const std::vector<CrossingCase> cases = {
         {"box and box: overlap while |x| <= 1", [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); },
          [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); }, {-2.05f, 0}, {0.1f, 0}, 11, 31},
+        {"boxes 0.015 apart are apart: no skin", [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); },
+         [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); }, {-2.015f, 0}, {0.1f, 0}, 11, 31},
         {"circle and circle: |x| <= 0.75", [](GameObject& g) { g.addComponent<CircleArea>(0.5f); },
          [](GameObject& g) { g.addComponent<CircleArea>(0.25f); }, {-2.03f, 0}, {0.1f, 0}, 13, 28},
         {"box and circle", [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); },
@@ -146,40 +148,71 @@ TEST_F(PhysicsTest, AnAreaMovingAcrossAnotherHearsEnterStaysAndLeaveAtTheExactSt
         {"an offset of (1, 0): 0 <= x <= 2",
          [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1})->setOffset({1, 0}); },
          [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); }, {-2.05f, 0}, {0.1f, 0}, 21, 41},
+        {"a circle across a box turned 45 degrees: |x| <= 0.5 sqrt 2 + 0.25",
+         [](GameObject& g) {
+             g.setEulerAngles({0, 0, 45});
+             g.addComponent<BoxArea>(Vec2{1, 1});
+         },
+         [](GameObject& g) { g.addComponent<CircleArea>(0.25f); }, {-2.05f, 0}, {0.1f, 0}, 11, 31},
+        {"creeping 0.01 a step, long inside one box of the tree", [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); },
+         [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); }, {-1.105f, 0}, {0.01f, 0}, 11, 211},
         {"moving vertically", [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); },
          [](GameObject& g) { g.addComponent<BoxArea>(Vec2{1, 1}); }, {0.3f, 2.05f}, {0, -0.1f}, 11, 31},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        log.clear();
-        engine.registerScene("S", [&](Scene& s) {
-            GameObject* holder = s.createObject("holder");
-            GameObject* still = s.createObject("Still", holder);
-            c.shapeStill(*still);
-            listen(still, "S");
-            GameObject* mover = s.createObject("Mover");
-            mover->setPosition({c.start.x, c.start.y, 3});
-            c.shapeMover(*mover);
-            auto* m = mover->addComponent<Mover>();
-            m->start = c.start;
-            m->delta = c.delta;
-            listen(mover, "M");
-        });
-        engine.loadSceneNow("S");
-        const auto base = static_cast<int>(Time::frameCount());
-        for (int i = 0; i < 45; ++i) engine.frame(kStep);
-        // Steps are counted from this scene's first frame.
-        auto rebase = [&](std::vector<std::string> lines) {
-            for (auto& l : lines) {
-                auto at = l.rfind('@');
-                l = l.substr(0, at + 1) + std::to_string(std::stoi(l.substr(at + 1)) - base);
-            }
-            return lines;
-        };
-        EXPECT_EQ(rebase(linesOf("S")), crossing("S", "Mover", c.enter, c.leave));
-        EXPECT_EQ(rebase(linesOf("M")), crossing("M", "Still", c.enter, c.leave));
-        EXPECT_EQ(engine.find("Mover")->position().z, 3.0f);
-    }
+    for (const auto& c : cases)
+        for (bool moverFirst : {false, true}) { // which of the two registers first
+            SCOPED_TRACE(std::string(c.name) + (moverFirst ? ", mover first" : ", still first"));
+            log.clear();
+            engine.registerScene("S", [&](Scene& s) {
+                auto makeMover = [&] {
+                    GameObject* mover = s.createObject("Mover");
+                    mover->setPosition({c.start.x, c.start.y, 3});
+                    c.shapeMover(*mover);
+                    auto* m = mover->addComponent<Mover>();
+                    m->start = c.start;
+                    m->delta = c.delta;
+                    listen(mover, "M");
+                };
+                if (moverFirst) makeMover();
+                GameObject* holder = s.createObject("holder");
+                GameObject* still = s.createObject("Still", holder);
+                c.shapeStill(*still);
+                listen(still, "S");
+                if (!moverFirst) makeMover();
+            });
+            engine.loadSceneNow("S");
+            const auto base = static_cast<int>(Time::frameCount());
+            for (int i = 0; i < c.leave + 4; ++i) engine.frame(kStep);
+            // Steps are counted from this scene's first frame.
+            auto rebase = [&](std::vector<std::string> lines) {
+                for (auto& l : lines) {
+                    auto at = l.rfind('@');
+                    l = l.substr(0, at + 1) + std::to_string(std::stoi(l.substr(at + 1)) - base);
+                }
+                return lines;
+            };
+            EXPECT_EQ(rebase(linesOf("S")), crossing("S", "Mover", c.enter, c.leave));
+            EXPECT_EQ(rebase(linesOf("M")), crossing("M", "Still", c.enter, c.leave));
+            EXPECT_EQ(engine.find("Mover")->position().z, 3.0f);
+        }
+}
+
+TEST_F(PhysicsTest, AnAreaThatJumpsFarIsSeenWhereItLandsAtTheNextStep) {
+    GameObject* a = make("A", {0, 0});
+    a->addComponent<BoxArea>();
+    listen(a, "A");
+    GameObject* far = make("Far", {100, -40});
+    far->addComponent<CircleArea>();
+    listen(far, "Far");
+    GameObject* b = make("B", {0.5f, 0});
+    b->addComponent<BoxArea>();
+    run(1);
+    b->setPosition({100.3f, -40, 0}); // from A straight onto Far
+    run(1);
+    b->setPosition({0.5f, 0.5f, 0}); // and back
+    run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter B @1", "A leave B @2", "Far enter B @2", "Far leave B @3",
+                                             "A enter B @3"}));
 }
 
 TEST_F(PhysicsTest, EveryEnabledBehaviourOnEachSideHearsInComponentOrder) {
