@@ -30,10 +30,15 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.
 } // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)) {}
+    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
+}
 
 SdlRenderDevice::~SdlRenderDevice() {
     text_.reset();
+    scaled_.reset();
     alive_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -113,6 +118,27 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         if (SDL_RenderFillRectF(renderer_, &dst) == 0) ++quads_;
         return true;
     }
+    if (scaled_ && q.sprite && !q.sprite->file.empty()) {
+        // In software, copy a copy scaled beforehand to the whole pixels it covers.
+        const SDL_Rect px{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                          static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+                          static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
+        bool opaque = false;
+        if (SDL_Texture* pre = sane ? scaled_->get(q.sprite->file, px.w, px.h, opaque) : nullptr) {
+            SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(pre, c.a);
+            const int done = flip == SDL_FLIP_NONE
+                                 ? SDL_RenderCopy(renderer_, pre, nullptr, &px)
+                                 : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
+                                                    static_cast<SDL_RendererFlip>(flip));
+            if (done == 0) ++quads_;
+            return true;
+        }
+    }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0)
@@ -124,6 +150,9 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
 
 void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }
 
-void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
+void SdlRenderDevice::endFrame() {
+    SDL_RenderFlush(renderer_);
+    if (scaled_) scaled_->endFrame();
+}
 
 } // namespace ld

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/RenderDevice.h"
+#include "platform/sdl/ScaledTextureCache.h"
 #include "platform/sdl/TextRenderer.h"
 
 #include <memory>
@@ -49,6 +50,7 @@ private:
     // which frees them itself) they are not destroyed a second time.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::unique_ptr<TextRenderer> text_; // its textures go before the renderer
+    std::unique_ptr<ScaledTextureCache> scaled_; // software renderers only; before the renderer too
     std::unordered_set<std::string> failed_;
     int quads_ = 0;
 };

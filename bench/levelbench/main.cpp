@@ -1,0 +1,73 @@
+// levelbench: the cost of one frame of the first sea area, update and offscreen drawing
+// at 1366x768, with the diver swimming to a tap every two seconds.
+//   levelbench [--frames F] [--size WxH] [--no-draw]
+#include "core/Engine.h"
+#include "core/SceneDrawer.h"
+#include "platform/Platform.h"
+#include "scenes/GameScenes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+using namespace ld;
+
+namespace {
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    int frames = 1200, w = 1366, h = 768;
+    bool draw = true;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--no-draw")) draw = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    }
+    PlatformOptions popt;
+    popt.width = w;
+    popt.height = h;
+    auto platform = createHeadlessPlatform(popt);
+    EngineConfig cfg;
+    cfg.screenWidth = w;
+    cfg.screenHeight = h;
+    cfg.seed = 3;
+    cfg.assetFolder = LD_BUILD_ASSET_DIR;
+    if (!std::filesystem::exists(cfg.assetFolder + "/index.json"))
+        std::fprintf(stderr, "no built assets in %s: drawing empty sprites\n", cfg.assetFolder.c_str());
+    Engine engine(cfg);
+    engine.setAudioBackend(platform->createAudio());
+    registerGameScenes(engine);
+    engine.loadSceneNow("GamePlay1");
+    RenderDevice* device = platform->renderer();
+
+    std::vector<double> costs;
+    const float taps[][2] = {{1000, 200}, {300, 600}, {700, 400}, {200, 150}, {1200, 650}};
+    for (int f = 0; f < frames; ++f) {
+        if (f % 120 == 10) {
+            const auto* t = taps[(f / 120) % 5];
+            engine.queuePointerEvent({PointerEvent::Type::down, t[0], static_cast<float>(h) - t[1]});
+        } else if (f % 120 == 11) {
+            const auto* t = taps[(f / 120) % 5];
+            engine.queuePointerEvent({PointerEvent::Type::up, t[0], static_cast<float>(h) - t[1]});
+        }
+        const double t0 = cpuSeconds();
+        engine.frame(1.0f / 60.0f, [&] {
+            if (draw) drawScene(engine, *device);
+        });
+        costs.push_back(cpuSeconds() - t0);
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("GamePlay1 %dx%d %s frames %d median frame %.3f ms p95 %.3f ms\n", w, h, draw ? "update+draw" : "update only", frames,
+                costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3);
+    return 0;
+}
