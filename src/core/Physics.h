@@ -3,35 +3,40 @@
 //
 // One step (step(dt), run by the engine after every behaviour's fixedUpdate):
 //   1 rigid bodies move their objects (PhysicsBody.h)
-//   2 every area of a live, active object that is not being destroyed, and is enabled,
-//     is placed where its object is now; the others leave the world
-//   3 the overlaps are brought up to date
+//   2 every enabled area of a live, active object that is not being destroyed is placed
+//     where its object is now; the others are out of the world
+//   3 the overlaps are brought up to date: two areas overlap when their shapes share a
+//     point, edges included; areas on the same object never report each other
 //   4 the reports of this step are delivered, in this order:
 //       onTriggerLeave for every pair that stopped overlapping,
 //       onTriggerEnter for every pair that started overlapping,
 //       onTriggerStay  for every pair that already overlapped at the previous step.
-//     So a pair hears enter on its first step, stay on each later step and leave on
-//     the first step it no longer overlaps. Within each kind, pairs come in order of
-//     their areas' registration (the lower first, then by the other); the object of the
-//     earlier area hears first. Each side's object passes the call to every enabled
-//     behaviour on it that has awoken, in component order; the argument is the other area.
+//     So a pair hears enter on its first step, stay on each later step (not on the
+//     first) and leave on the first step it no longer overlaps. Within each kind, pairs
+//     come in order of their areas' registration (the order the areas were added to
+//     their objects): by the earlier area, then by the other; the object of the earlier
+//     area hears first. Each side's object passes the call, in component order, to every
+//     enabled behaviour on it that has awoken; the argument is the other area.
 //
-// Going away: an area that is disabled, whose object is deactivated, destroyed or made
-// a template, or that is removed from its object, leaves the world at the next step and
-// its partners hear onTriggerLeave then. When the other area no longer exists by then
-// (it was destroyed after the last step), `other` is a stand-in: a copy of the area on a
-// detached, never-live object with the same name and tag, placed where the area was;
-// it lives until the next step. An object being destroyed hears nothing more.
+// Going away: an area that is disabled, whose object is deactivated, destroyed or put
+// under a template, or that is removed from its object, is out of the world at the next
+// step, and its partners hear onTriggerLeave then (so does its own object, while it is
+// active and not being destroyed). When the other area no longer exists by then (it was
+// destroyed or removed after the last step), `other` is a stand-in: a copy of the area on
+// a detached, never-live object with the same name and tag, placed, turned and scaled as
+// the area last was; it lives until the next step. An object being destroyed hears
+// nothing more.
 //
-// Handlers may destroy objects, add or remove areas and bodies, enable and disable,
-// move and resize: reports are collected first and each call checks that its receiver is
+// Handlers may destroy objects, add or remove areas and bodies, enable and disable, move
+// and resize: reports are collected first, and each call checks that its receiver is
 // still there. A report is still delivered when a handler earlier in the same step
-// changed the other area; its consequences are reported at the next step.
+// changed the other area; the consequences are reported at the next step.
 //
-// Under the hood each area is a Box2D sensor on its own body whose transform is set each
-// step. Box2D's step runs with dt = 0, which finds and updates contacts without
-// integrating anything and without any sleeping, so every contact reflects the positions
-// of this step; rigid bodies are integrated here instead.
+// Under the hood: Box2D's broad-phase (its dynamic tree of fattened boxes) finds the pairs
+// of areas that may overlap, and each pair is tested exactly when one of its areas moved
+// or changed size (boxes at an angle by Box2D's GJK overlap test). Nothing sleeps, so a
+// pair that never moves keeps its stays. Cost per step: one pass over the areas, plus
+// work for the areas that moved and for the pairs that overlap.
 #pragma once
 
 #include "core/Engine.h"
@@ -59,7 +64,8 @@ public:
     // Every enabled area of an active, live object not being destroyed, whose shape as it
     // lies now contains the world point (edges included), in order of registration
     // (the order the areas were added to their objects). Sees objects moved or areas
-    // resized since the last step.
+    // resized since the last step, and areas added since then: each call looks at every
+    // registered area, so keep it to taps, not every frame for many callers.
     std::vector<TriggerArea*> overlapPoint(Vec2 worldPoint) const;
     // The same into `out` (cleared first), for callers that keep a buffer.
     void overlapPoint(Vec2 worldPoint, std::vector<TriggerArea*>& out) const;
@@ -68,13 +74,12 @@ public:
     Vec2 gravity() const { return gravity_; }
     void setGravity(Vec2 g) { gravity_ = g; }
 
-    // Diagnostics: areas in the world now, and pairs reported as overlapping.
+    // Diagnostics: areas in the world at the last step, and pairs overlapping then.
     std::size_t areaCount() const;
     std::size_t overlapCount() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     friend class TriggerArea;
     friend class RigidBody;
     void addArea(TriggerArea& a);
@@ -85,7 +90,6 @@ private:
 
     Vec2 gravity_{0, -9.81f};
     std::vector<RigidBody*> bodies_; // registration order; null where one has gone
-    std::size_t deadBodies_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 
