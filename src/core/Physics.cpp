@@ -388,7 +388,7 @@ struct PhysicsWorld::Impl {
             if (!otherArea) return;
             const auto& comps = o.components();
             if (i >= comps.size()) return;
-            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+            Behaviour* b = comps[i]->asBehaviour();
             if (!b || !b->hasAwoken() || !b->isActiveAndEnabled()) continue;
             switch (kind) {
             case ReportKind::leave: b->onTriggerLeave(*otherArea); break;
