@@ -5,6 +5,8 @@
 #include "scenes/FishTemplates.h"
 #include "scenes/GamePlay1.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/PlaceholderScenes.h"
 #include "scenes/ShellScenes.h"
 
 namespace ld {
@@ -13,8 +15,15 @@ void registerGameScenes(Engine& engine) {
     registerFishTemplates(engine.resources());
     // Build order: the splash first; it opens the scene at index 1.
     engine.registerScene("Splash", buildSplash);
+    engine.registerScene("Menu", buildMenu);
+    engine.registerScene("CharacterChooser", buildCharacterChooser);
+    engine.registerScene("LevelChooser", buildLevelChooser);
     engine.registerScene("GamePlay1", [](Scene& s) { buildLevel(s, gamePlay1()); });
-    engine.registerScene("LevelChooser", buildLevelChooserPlaceholder);
+    // The later areas and the aquarium stand in until they are built.
+    engine.registerScene("GamePlay2", [](Scene& s) { buildAreaPlaceholder(s, "Kelp Forest"); });
+    engine.registerScene("GamePlay3", [](Scene& s) { buildAreaPlaceholder(s, "Open Ocean"); });
+    engine.registerScene("GamePlay4", [](Scene& s) { buildAreaPlaceholder(s, "Deep Sea"); });
+    engine.registerScene("Aquarium", buildAquariumPlaceholder);
 }
 
 } // namespace ld

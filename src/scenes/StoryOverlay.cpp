@@ -1,0 +1,158 @@
+#include "scenes/StoryOverlay.h"
+
+#include "core/Animation.h"
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/TweenPreset.h"
+#include "core/UI.h"
+#include "progress/Keys.h"
+#include "scenes/SceneKit.h"
+#include "scenes/ShellKit.h"
+#include "shell/CinematicController.h"
+#include "shell/SceneLoader.h"
+#include "shell/StoryKeys.h"
+
+#include <cmath>
+
+namespace ld {
+
+namespace {
+
+const Color kInk = Color::rgb(0x17324D);
+constexpr Vec2 kPageSize{3400, 1536};
+constexpr float kWordsY = -590;
+
+GameObject* picture(Scene& s, GameObject* parent, const std::string& name, const std::string& path, Vec2 size,
+                    Vec3 pos = {}) {
+    GameObject* o = kit::image(s, parent, name, path, size, pos);
+    o->getComponent<Image>()->raycastTarget = false;
+    return o;
+}
+
+// A sea-foam strip with one or two lines of the story's words.
+GameObject* words(Scene& s, GameObject* parent, const std::string& name, float y, float height) {
+    return picture(s, parent, name, "Story/words", {1560, height}, {0, y, 0});
+}
+
+Text* line(Scene& s, GameObject* panel, const std::string& name, const std::string& value, float y) {
+    return kit::text(s, panel, name, value, 58, {1480, 90}, {0, y, 0}, kInk);
+}
+
+TweenPreset* preset(GameObject& o, TweenKind kind, Vec3 target, float time, Ease easing) {
+    auto* p = o.addComponent<TweenPreset>();
+    p->kind = kind;
+    p->target = target;
+    p->options.time = time;
+    p->options.easing = easing;
+    p->options.space = TweenSpace::local;
+    return p;
+}
+
+// A gentle swell of the scale, for signs that ask to be tapped.
+void pulse(GameObject& o, float amount, float rate) {
+    auto* a = o.addComponent<Animator>();
+    const Vec3 base = o.localScale();
+    a->onUpdate = [base, amount, rate, t = 0.0f](Animator& an, float dt) mutable {
+        t += dt * rate;
+        const float k = 1 + amount * (0.5f + 0.5f * std::sin(t));
+        an.gameObject().setLocalScale({base.x * k, base.y * k, base.z});
+    };
+}
+
+} // namespace
+
+GameObject* buildStory(Scene& s) {
+    const std::string diverArt =
+        prefs().getInt(std::string(keys::kGameCharacter)) == 1 ? "Diver/girl_preview" : "Diver/boy_preview";
+    GameObject* story = kit::canvas(s, "Story", 50);
+    auto* cine = story->addComponent<CinematicController>();
+    Ref<CinematicController> me(cine);
+
+    // ---- page 3, under the others: the reef ----
+    GameObject* page3 = picture(s, story, "Page3", "Story/page3_bg", kPageSize);
+    GameObject* swimmer = picture(s, page3, "Diver", diverArt, {760, 412}, {-2100, 40, 0});
+    TweenPreset* swimIn = preset(*swimmer, TweenKind::position, {-60, 40, 0}, 2.2f, Ease::easeOutQuad);
+    GameObject* hello = words(s, page3, "Hello", kWordsY, 250);
+    line(s, hello, "Line1", "Hello, sea! Now let's find", 48);
+    line(s, hello, "Line2", "all the fish that live here!", -48);
+    hello->setActive(false);
+    GameObject* caption = words(s, page3, "Caption", 600, 170);
+    line(s, caption, "Line1", "Down, down, down into the blue...", 0);
+    GameObject* go = picture(s, page3, "Go", "UI/button_play", {230, 230}, {760, -250, 0});
+    pulse(*go, 0.12f, 4.0f);
+    go->setActive(false);
+    Ref<GameObject> goRef(go);
+    swimIn->options.onComplete = [me, goRef] {
+        if (!me) return;
+        me->closePanel();
+        prefs().setInt(std::string(keys::kStorySeen), 1);
+        if (goRef) goRef->setActive(true);
+    };
+    page3->setActive(false);
+
+    // ---- page 1: the sea seen from the shore ----
+    GameObject* page1 = s.createObject("Page1", story);
+    GameObject* shore = picture(s, page1, "Backdrop", "Story/page1_bg", kPageSize);
+    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {-760, 560, 0});
+    picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {280, 650, 0});
+    GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-280, 430, 0});
+    preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);
+    GameObject* say = words(s, page1, "Words", kWordsY, 250);
+    line(s, say, "Line1", "The little diver looks out at the big blue sea.", 48);
+    line(s, say, "Line2", "Look! So many fish under the waves!", -48)->gameObject().setActive(false);
+    GameObject* glass = picture(s, page1, "Spyglass", "Story/spyglass", {620, 620}, {440, 90, 0});
+    preset(*glass, TweenKind::scale, {1.25f, 1.25f, 1}, 0.9f, Ease::easeOutBack);
+    picture(s, glass, "Question", "Story/question", {250, 250})->setActive(false);
+    picture(s, glass, "LensFish", "Story/lens_fish", {440, 440})->setActive(false);
+
+    // ---- page 2, over page 1: off to sea, and the dive ----
+    GameObject* page2 = picture(s, story, "Page2", "Story/page2_bg", kPageSize, {0, kPageSize.y + 40, 0});
+    GameObject* diving = picture(s, page2, "Diver", diverArt, {620, 336}, {-330, 70, 0});
+    diving->setLocalEulerAngles({0, 0, -48});
+    GameObject* off = words(s, page2, "Words", kWordsY, 250);
+    line(s, off, "Line1", "Mask on, fins on! The boat sails far out.", 48);
+    line(s, off, "Line2", "One, two, three... SPLASH!", -48);
+    TweenPreset* slideIn = preset(*page2, TweenKind::position, {0, 0, 0}, 1.0f, Ease::easeOutBounce);
+    slideIn->options.onComplete = [me] {
+        if (me) me->closePage();
+    };
+    page2->setActive(false);
+
+    cine->page1 = Ref<GameObject>(page1);
+    cine->page2 = Ref<GameObject>(page2);
+    cine->page3 = Ref<GameObject>(page3);
+
+    // ---- what the child touches ----
+    const Vec2 view = kit::viewSize();
+    Ref<GameObject> page2Ref(page2);
+    Button* tap = kit::button(s, story, "StoryTap", "", {view.x + 8, view.y + 8}, {}, [me, page2Ref] {
+        if (!me) return;
+        GameObject* p2 = page2Ref.get();
+        const bool wasShown = p2 && p2->activeSelf();
+        me->next();
+        // Page 2 arrives by sliding down; its landing closes page 1.
+        if (p2 && !wasShown && p2->activeSelf())
+            if (auto* slide = p2->getComponent<TweenPreset>()) slide->play();
+    });
+    tap->gameObject().getComponent<Image>()->color = Color{1, 1, 1, 0};
+
+    GameObject* hint = picture(s, story, "TapHint", "Story/tap_hand", {190, 190});
+    auto* corner = hint->addComponent<SetUIForScreen>();
+    corner->setPosition = SetUIForScreen::Position::downRight;
+    corner->distanceX = 0.4f;
+    corner->distanceY = 0.4f;
+    pulse(*hint, 0.15f, 5.0f);
+
+    Button* skip = kit::cornerButton(s, story, "SkipStory", "UI/button_next", 190, SetUIForScreen::Position::upRight,
+                                     0.3f, 0.3f, [] {
+                                         Camera* cam = Engine::current().mainCamera();
+                                         if (auto* loader = cam ? cam->gameObject().getComponent<SceneLoader>() : nullptr)
+                                             loader->openScene("GamePlay1");
+                                     });
+    skip->gameObject().setActive(prefs().getInt(std::string(keys::kStorySeen)) == 1);
+
+    story->setActive(false);
+    return story;
+}
+
+} // namespace ld

@@ -1,0 +1,119 @@
+#include "shell/ScrollPager.h"
+
+#include "core/Engine.h"
+#include "core/Tween.h"
+#include "core/UIScrollView.h"
+#include "progress/Keys.h"
+
+#include <cmath>
+
+namespace ld {
+
+namespace {
+constexpr float kGlideSpeed = 0.75f;    // position units per second
+constexpr float kFlick = 0.25f;         // "Mouse X" motion of the last held frame
+constexpr float kArrived = 0.001f;
+constexpr float kRest[] = {0.0f, 0.33f, 0.66f, 1.0f};
+
+// "page1".."page4" -> 1..4; anything else 0.
+int pageNumber(const std::string& name) {
+    if (name.size() == 5 && name.compare(0, 4, "page") == 0 && name[4] >= '1' && name[4] <= '4') return name[4] - '0';
+    return 0;
+}
+std::string pageName(int page) { return "page" + std::to_string(page); }
+} // namespace
+
+int ScrollPager::pageForPosition(float p) {
+    if (p <= 0.15f) return 1;
+    if (p <= 0.5f) return 2;
+    if (p <= 0.8f) return 3;
+    return 4;
+}
+
+float ScrollPager::restPosition(int page) { return page >= 1 && page <= 4 ? kRest[page - 1] : 0.0f; }
+
+ScrollView* ScrollPager::view() const { return gameObject().getComponent<ScrollView>(); }
+
+void ScrollPager::dotShow(int dot) {
+    GameObject* bar = circleBar.get();
+    GameObject* d = bar ? bar->child(dot) : nullptr;
+    if (GameObject* fill = d ? d->child(0) : nullptr) {
+        TweenOptions o;
+        o.time = 0.5f;
+        o.easing = Ease::easeOutElastic;
+        Tween::scaleTo(fill, {100, 100, 100}, o);
+    }
+}
+
+void ScrollPager::dotHide(int dot) {
+    GameObject* bar = circleBar.get();
+    GameObject* d = bar ? bar->child(dot) : nullptr;
+    if (GameObject* fill = d ? d->child(0) : nullptr) {
+        TweenOptions o;
+        o.time = 0.25f;
+        o.easing = Ease::easeOutExpo;
+        Tween::scaleTo(fill, {0, 0, 0}, o);
+    }
+}
+
+void ScrollPager::start() {
+    GameObject* viewport = gameObject().child(0);
+    GameObject* content = viewport ? viewport->child(0) : nullptr;
+    auto lockOf = [content](int page) -> GameObject* {
+        GameObject* p = content ? content->child(page - 1) : nullptr;
+        return p ? p->child(0) : nullptr;
+    };
+    if (GameObject* lock = lockOf(1)) lock->setActive(false);
+    for (int i = 1; i <= 3; ++i)
+        if (prefs().getInt(keys::levelDone(i)) == 1)
+            if (GameObject* lock = lockOf(i + 1)) lock->setActive(false);
+}
+
+void ScrollPager::calculatePageValue() {
+    if (!isClick) return;
+    ScrollView* sv = view();
+    if (!sv) return;
+    val = sv->horizontalNormalizedPosition();
+    const int page = pageForPosition(val);
+    if (pageNumber(direction) == page) return;
+    if (pageID == 0) pageID = page;
+    direction = pageName(page);
+    dotShow(page - 1);
+    if (page > 1) dotHide(page - 2);
+    if (page < 4) dotHide(page);
+}
+
+void ScrollPager::update() {
+    if (Input::pointerHeld()) {
+        isClick = true;
+        deltaVal = Input::pointerMotionX();
+        return;
+    }
+    if (direction == "idle") return;
+    isClick = false;
+    if (Input::pointerReleased()) {
+        if (std::fabs(deltaVal) > kFlick) {
+            const bool left = deltaVal < 0; // the finger moved left: on to the next page
+            if (left && pageID >= 1 && pageID <= 3) direction = pageName(pageID + 1);
+            if (!left && pageID >= 2 && pageID <= 4) direction = pageName(pageID - 1);
+        }
+        pageID = 0;
+    }
+    ScrollView* sv = view();
+    const int target = pageNumber(direction);
+    if (!sv || target == 0) return;
+    calculatedVal = sv->horizontalNormalizedPosition();
+    const float rest = restPosition(target);
+    sv->setHorizontalNormalizedPosition(moveTowards(calculatedVal, rest, kGlideSpeed * Time::deltaTime()));
+    if (std::fabs(sv->horizontalNormalizedPosition() - rest) <= kArrived) {
+        direction = "idle";
+        for (int d = 0; d < 4; ++d) {
+            if (d == target - 1)
+                dotShow(d);
+            else
+                dotHide(d);
+        }
+    }
+}
+
+} // namespace ld
