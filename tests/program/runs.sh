@@ -47,6 +47,16 @@ early=$("$bin" --headless --data-dir "$work/d4" --scene GamePlay1 --script "$wor
 late=$("$bin" --headless --data-dir "$work/d4" --scene GamePlay1 --script "$work/leave.txt" --seconds 3.7 --dump-tree 2>/dev/null | head -1)
 [ "$late" = "scene LevelChooser" ] || fail "the level chooser is loaded two seconds after leaving (got '$late')"
 
+# From the splash, with no scene named: menu, the girl, the first area's page and the
+# story's taps end in the first area, with the girl stored.
+here=$(cd "$(dirname "$0")" && pwd)
+where=$("$bin" --headless --data-dir "$work/d5" --script "$here/journey.txt" --seconds 23 --dump-tree 2>/dev/null | head -1)
+[ "$where" = "scene GamePlay1" ] || fail "the journey from the splash reaches the first area (got '$where')"
+progress=$("$bin" --data-dir "$work/d5" --dump-progress)
+echo "$progress" | grep -q '"GameCharacter": 1' || fail "the journey stores the girl: $progress"
+echo "$progress" | grep -q '"Music": 1' || fail "the first menu switches the music on: $progress"
+echo "$progress" | grep -q '"Sound": 1' || fail "the first menu switches the sound on: $progress"
+
 # A run leaves its progress readable.
 "$bin" --data-dir "$work/d1" --dump-progress | grep -q '"prefs"' || fail "--dump-progress prints the progress"
 
