@@ -8,6 +8,7 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/ShellScenes.h"
+#include "scenes/ShowcaseScene.h"
 
 namespace ld {
 
@@ -24,6 +25,8 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("GamePlay3", [](Scene& s) { buildAreaPlaceholder(s, "Open Ocean"); });
     engine.registerScene("GamePlay4", [](Scene& s) { buildAreaPlaceholder(s, "Deep Sea"); });
     engine.registerScene("Aquarium", buildAquariumPlaceholder);
+    // Not part of the game: a review screen, reached with --scene Showcase.
+    engine.registerScene("Showcase", buildShowcase);
 }
 
 } // namespace ld
