@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, CornerLayoutTest,
     ::testing::Combine(::testing::Values("Menu", "CharacterChooser", "LevelChooser", "GamePlay1", "GamePlay2", "Aquarium"),
                        ::testing::Values(Vec2{1366, 768}, Vec2{1024, 768}, Vec2{2340, 1080}, Vec2{1500, 1000})),
-    [](const auto& info) {
-        const Vec2 s = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param)) + "_" + std::to_string(static_cast<int>(s.x)) + "x" +
+    [](const auto& param) {
+        const Vec2 s = std::get<1>(param.param);
+        return std::string(std::get<0>(param.param)) + "_" + std::to_string(static_cast<int>(s.x)) + "x" +
                std::to_string(static_cast<int>(s.y));
     });
 
