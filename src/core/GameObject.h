@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace ld {
@@ -90,15 +92,18 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // A final component type is matched by its exact type, which is far cheaper than a
+    // dynamic_cast walking class hierarchies (the UI asks every root for its canvas each
+    // frame, and a level has many roots).
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants in tree order.
@@ -129,6 +134,13 @@ public:
     std::shared_ptr<GameObject> deepCopy() const;
 
 private:
+    template <class T> static T* cast(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     friend class Engine;
     friend class Scene;
     friend class Behaviour;

@@ -15,7 +15,7 @@
 
 namespace ld {
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
     LD_COMPONENT(Canvas)
 public:
     int sortingOrder = 0; // higher orders draw later (on top) and take pointer hits first
