@@ -14,6 +14,25 @@
 
 namespace ld {
 
+namespace {
+void addTail(GameObject& fish, int number, const FishArt& art) {
+    GameObject* joint = Scene::createChild(fish, "TailJoint");
+    joint->setLocalPosition({art.tailJoint.x, art.tailJoint.y, 0});
+    GameObject* tail = Scene::createChild(*joint, "Tail");
+    tail->setLocalPosition({art.tailCentre.x - art.tailJoint.x, art.tailCentre.y - art.tailJoint.y, 0});
+    auto* t = tail->addComponent<SpriteRenderer>();
+    t->sprite = loadSprite("Fish/fish" + std::to_string(number) + "_tail");
+    t->sortingOrder = 9;
+}
+} // namespace
+
+void addFishBodyAndTail(GameObject& fish, int number) {
+    auto* body = fish.addComponent<SpriteRenderer>();
+    body->sprite = loadSprite("Fish/fish" + std::to_string(number) + "_body");
+    body->sortingOrder = 10;
+    addTail(fish, number, fishArt(number));
+}
+
 void buildFish(GameObject& root, int number, bool placed) {
     const std::string n = std::to_string(number);
     const FishArt art = fishArt(number);
@@ -44,13 +63,7 @@ void buildFish(GameObject& root, int number, bool placed) {
     badge->sprite = loadSprite("UI/fish_marker");
     badge->sortingOrder = 12;
 
-    GameObject* joint = Scene::createChild(root, "TailJoint");
-    joint->setLocalPosition({art.tailJoint.x, art.tailJoint.y, 0});
-    GameObject* tail = Scene::createChild(*joint, "Tail");
-    tail->setLocalPosition({art.tailCentre.x - art.tailJoint.x, art.tailCentre.y - art.tailJoint.y, 0});
-    auto* t = tail->addComponent<SpriteRenderer>();
-    t->sprite = loadSprite("Fish/fish" + n + "_tail");
-    t->sortingOrder = 9;
+    addTail(root, number, art);
 }
 
 void registerFishTemplates(Resources& resources) {

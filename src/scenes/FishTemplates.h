@@ -21,5 +21,7 @@ void registerFishTemplates(Resources& resources);
 void buildFish(GameObject& root, int number, bool placed);
 // A placed fish under parent, at a local position.
 GameObject* placeFish(Scene& s, GameObject& parent, int number, float x, float y, bool faceLeft);
+// Fish N's body sprite on fish, and its tail joint with the waving tail as a new child.
+void addFishBodyAndTail(GameObject& fish, int number);
 
 } // namespace ld

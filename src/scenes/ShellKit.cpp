@@ -5,7 +5,7 @@
 #include "core/Engine.h"
 #include "core/Sprite.h"
 #include "core/UIButton.h"
-#include "scenes/ArtLayout.h"
+#include "scenes/FishTemplates.h"
 #include "scenes/SceneKit.h"
 
 #include <cmath>
@@ -18,22 +18,11 @@ GameObject* backdrop(Scene& s, const std::string& path) {
 }
 
 GameObject* swimmingFish(Scene& s, GameObject& group, int number, Vec2 start, float speed, float scale) {
-    const std::string n = std::to_string(number);
-    const FishArt art = fishArt(number);
-    GameObject* fish = s.createObject("Fish" + n, &group);
+    GameObject* fish = s.createObject("Fish" + std::to_string(number), &group);
     fish->setLocalPosition({start.x, start.y, 0});
     const float facing = speed < 0 ? -1.0f : 1.0f; // the art faces right
     fish->setLocalScale({scale * facing, scale, 1});
-    auto* body = fish->addComponent<SpriteRenderer>();
-    body->sprite = loadSprite("Fish/fish" + n + "_body");
-    body->sortingOrder = 10;
-    GameObject* joint = Scene::createChild(*fish, "TailJoint");
-    joint->setLocalPosition({art.tailJoint.x, art.tailJoint.y, 0});
-    GameObject* tail = Scene::createChild(*joint, "Tail");
-    tail->setLocalPosition({art.tailCentre.x - art.tailJoint.x, art.tailCentre.y - art.tailJoint.y, 0});
-    auto* t = tail->addComponent<SpriteRenderer>();
-    t->sprite = loadSprite("Fish/fish" + n + "_tail");
-    t->sortingOrder = 9;
+    addFishBodyAndTail(*fish, number);
 
     auto* anim = fish->addComponent<Animator>();
     anim->addTrigger("swim");

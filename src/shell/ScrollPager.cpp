@@ -34,27 +34,20 @@ float ScrollPager::restPosition(int page) { return page >= 1 && page <= 4 ? kRes
 
 ScrollView* ScrollPager::view() const { return gameObject().getComponent<ScrollView>(); }
 
-void ScrollPager::dotShow(int dot) {
+void ScrollPager::tweenDot(int dot, Vec3 scale, float time, Ease easing) {
     GameObject* bar = circleBar.get();
     GameObject* d = bar ? bar->child(dot) : nullptr;
     if (GameObject* fill = d ? d->child(0) : nullptr) {
         TweenOptions o;
-        o.time = 0.5f;
-        o.easing = Ease::easeOutElastic;
-        Tween::scaleTo(fill, {100, 100, 100}, o);
+        o.time = time;
+        o.easing = easing;
+        Tween::scaleTo(fill, scale, o);
     }
 }
 
-void ScrollPager::dotHide(int dot) {
-    GameObject* bar = circleBar.get();
-    GameObject* d = bar ? bar->child(dot) : nullptr;
-    if (GameObject* fill = d ? d->child(0) : nullptr) {
-        TweenOptions o;
-        o.time = 0.25f;
-        o.easing = Ease::easeOutExpo;
-        Tween::scaleTo(fill, {0, 0, 0}, o);
-    }
-}
+void ScrollPager::dotShow(int dot) { tweenDot(dot, {100, 100, 100}, 0.5f, Ease::easeOutElastic); }
+
+void ScrollPager::dotHide(int dot) { tweenDot(dot, {0, 0, 0}, 0.25f, Ease::easeOutExpo); }
 
 void ScrollPager::start() {
     GameObject* viewport = gameObject().child(0);

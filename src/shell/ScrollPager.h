@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/Behaviour.h"
+#include "core/Easing.h"
 #include "core/GameObject.h"
 
 #include <string>
@@ -48,6 +49,7 @@ public:
 
 private:
     ScrollView* view() const;
+    void tweenDot(int dot, Vec3 scale, float time, Ease easing);
     void dotShow(int dot);
     void dotHide(int dot);
 
