@@ -57,6 +57,14 @@ echo "$progress" | grep -q '"GameCharacter": 1' || fail "the journey stores the 
 echo "$progress" | grep -q '"Music": 1' || fail "the first menu switches the music on: $progress"
 echo "$progress" | grep -q '"Sound": 1' || fail "the first menu switches the sound on: $progress"
 
+# The music switch, turned off on the menu, is still off after the program starts again.
+printf 'at 1.0 tap-object MusicButton\n' > "$work/music.txt"
+"$bin" --headless --data-dir "$work/d6" --scene Menu --script "$work/music.txt" --seconds 1.5 >/dev/null 2>&1
+"$bin" --headless --data-dir "$work/d6" --scene Menu --seconds 0.5 >/dev/null 2>&1
+progress=$("$bin" --data-dir "$work/d6" --dump-progress)
+echo "$progress" | grep -q '"Music": 0' || fail "the music stays off after a restart: $progress"
+echo "$progress" | grep -q '"Sound": 1' || fail "the sound stays on: $progress"
+
 # A run leaves its progress readable.
 "$bin" --data-dir "$work/d1" --dump-progress | grep -q '"prefs"' || fail "--dump-progress prints the progress"
 
