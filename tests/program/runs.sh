@@ -57,6 +57,16 @@ echo "$progress" | grep -q '"GameCharacter": 1' || fail "the journey stores the 
 echo "$progress" | grep -q '"Music": 1' || fail "the first menu switches the music on: $progress"
 echo "$progress" | grep -q '"Sound": 1' || fail "the first menu switches the sound on: $progress"
 
+# Touching a swimming fish through a replay discovers it once: a second touch, and a
+# touch in a later visit, count nothing more.
+printf 'at 2.0 tap-object Fish8(Clone)\nat 9.0 tap-object Fish8(Clone)\n' > "$work/fish.txt"
+for visit in 1 2; do
+  "$bin" --headless --data-dir "$work/d7" --scene GamePlay1 --seed 0 --script "$work/fish.txt" --seconds 10 >/dev/null 2>&1
+done
+progress=$("$bin" --data-dir "$work/d7" --dump-progress)
+echo "$progress" | grep -q '"fish8": "OK"' || fail "the touched fish is stored as discovered: $progress"
+echo "$progress" | grep -q '"fishCount_GamePlay1": 1' || fail "the fish counts once: $progress"
+
 # The music switch, turned off on the menu, is still off after the program starts again.
 printf 'at 1.0 tap-object MusicButton\n' > "$work/music.txt"
 "$bin" --headless --data-dir "$work/d6" --scene Menu --script "$work/music.txt" --seconds 1.5 >/dev/null 2>&1
