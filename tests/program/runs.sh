@@ -75,6 +75,30 @@ progress=$("$bin" --data-dir "$work/d6" --dump-progress)
 echo "$progress" | grep -q '"Music": 0' || fail "the music stays off after a restart: $progress"
 echo "$progress" | grep -q '"Sound": 1' || fail "the sound stays on: $progress"
 
+# A child who taps and swipes anywhere, fast and slow, for three minutes from the splash:
+# whatever screens that reaches, the program keeps running and ends cleanly.
+for seed in 1 2; do
+  RANDOM=$seed
+  t=500 # milliseconds
+  : > "$work/monkey.txt"
+  while [ $t -lt 180000 ]; do
+    x=$((RANDOM % 1366)) y=$((RANDOM % 768))
+    if [ $((RANDOM % 5)) -eq 0 ]; then
+      dx=$((RANDOM % 161 - 80))
+      printf 'at %d.%03d down %d %d\nat %d.%03d move %d %d\nat %d.%03d up %d %d\n' \
+        $((t / 1000)) $((t % 1000)) $x $y $(((t + 17) / 1000)) $(((t + 17) % 1000)) $(((x + dx + 1366) % 1366)) $y \
+        $(((t + 34) / 1000)) $(((t + 34) % 1000)) $(((x + dx + 1366) % 1366)) $y >> "$work/monkey.txt"
+    else
+      printf 'at %d.%03d tap %d %d\n' $((t / 1000)) $((t % 1000)) $x $y >> "$work/monkey.txt"
+    fi
+    t=$((t + 50 + RANDOM % 900))
+  done
+  out=$("$bin" --headless --data-dir "$work/m$seed" --seed $seed --script "$work/monkey.txt" --seconds 180 --dump-tree 2>/dev/null)
+  rc=$?
+  [ $rc -eq 0 ] || fail "random taps (seed $seed) ended the program with $rc"
+  echo "$out" | head -1 | grep -q '^scene ' || fail "random taps (seed $seed): no tree at the end"
+done
+
 # A run leaves its progress readable.
 "$bin" --data-dir "$work/d1" --dump-progress | grep -q '"prefs"' || fail "--dump-progress prints the progress"
 
