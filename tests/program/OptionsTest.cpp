@@ -15,12 +15,12 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 
 TEST(Options, ReadsEveryOption) {
     std::string err;
-    auto o = parse({"--data-dir", "/tmp/d", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
+    auto o = parse({"--data-dir", "saves/child1", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
                     "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
                     "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at", "0.5", "c.png"},
                    err);
     ASSERT_TRUE(o) << err;
-    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->dataDir, "saves/child1");
     EXPECT_EQ(*o->scene, "GamePlay1");
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 1024);
