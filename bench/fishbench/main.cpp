@@ -7,16 +7,18 @@
 #include "core/Physics.h"
 #include "core/Tween.h"
 
+#include "../common/CpuClock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 using namespace ld;
+using ld::bench::cpuSeconds;
 
 namespace {
 
@@ -55,12 +57,6 @@ struct BenchDiver : Behaviour {
         ++gEnters;
     }
 };
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 } // namespace
 

@@ -6,23 +6,17 @@
 #include "platform/Platform.h"
 #include "scenes/GameScenes.h"
 
+#include "../common/CpuClock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
 using namespace ld;
-
-namespace {
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-} // namespace
+using ld::bench::cpuSeconds;
 
 int main(int argc, char** argv) {
     int frames = 1200, w = 1366, h = 768;

@@ -15,6 +15,12 @@
 namespace ld {
 
 namespace {
+void addBody(GameObject& fish, int number) {
+    auto* body = fish.addComponent<SpriteRenderer>();
+    body->sprite = loadSprite("Fish/fish" + std::to_string(number) + "_body");
+    body->sortingOrder = 10;
+}
+
 void addTail(GameObject& fish, int number, const FishArt& art) {
     GameObject* joint = Scene::createChild(fish, "TailJoint");
     joint->setLocalPosition({art.tailJoint.x, art.tailJoint.y, 0});
@@ -27,9 +33,7 @@ void addTail(GameObject& fish, int number, const FishArt& art) {
 } // namespace
 
 void addFishBodyAndTail(GameObject& fish, int number) {
-    auto* body = fish.addComponent<SpriteRenderer>();
-    body->sprite = loadSprite("Fish/fish" + std::to_string(number) + "_body");
-    body->sortingOrder = 10;
+    addBody(fish, number);
     addTail(fish, number, fishArt(number));
 }
 
@@ -40,9 +44,7 @@ void buildFish(GameObject& root, int number, bool placed) {
     root.setLocalScale({kFishScale, kFishScale, 1});
     root.setLocalPosition({0, 0, 0});
 
-    auto* body = root.addComponent<SpriteRenderer>();
-    body->sprite = loadSprite("Fish/fish" + n + "_body");
-    body->sortingOrder = 10;
+    addBody(root, number);
     root.addComponent<BoxArea>(Vec2{art.bodySize.x * 0.9f, art.bodySize.y * 0.9f});
     auto* item = root.addComponent<FishItem>();
     item->name = "fish" + n;

@@ -3,7 +3,6 @@
 #include "core/Animation.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
-#include "core/Sprite.h"
 #include "core/UIButton.h"
 #include "scenes/FishTemplates.h"
 #include "scenes/SceneKit.h"

@@ -3,6 +3,7 @@
 // test time, and pixel reads of the saved screenshot.
 #pragma once
 
+#include "common/TempDir.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/SceneDrawer.h"
@@ -21,25 +22,6 @@
 #include <string>
 
 namespace ld::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ld-platform-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
