@@ -12,6 +12,8 @@
 //   update()         each frame.
 //   lateUpdate()     each frame, after all other per-frame work.
 //   onDestroy()      when its object is destroyed or its scene unloaded (if it woke).
+//   onNotification(n) whenever a subsystem announces something (Notification.h), once
+//                    woken, also while disabled or inactive.
 //
 // Order within one frame (Engine::frame):
 //   1 input  2 start()  3 physics steps: fixedUpdate(), world step, trigger reports
@@ -27,6 +29,7 @@
 #pragma once
 
 #include "core/Component.h"
+#include "core/Notification.h"
 #include "core/Sequence.h"
 
 namespace ld {
@@ -55,6 +58,7 @@ public:
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void onDestroy() {}
+    virtual void onNotification(const Notification& /*n*/) {}
 
     // Runs the sequence now, up to its first wait. Ignored while the object is inactive.
     void startSequence(Sequence s);

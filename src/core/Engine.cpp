@@ -478,6 +478,20 @@ void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
     for (auto* b : list) fn(*b);
 }
 
+void Engine::notify(const Notification& n) {
+    std::vector<std::weak_ptr<Component>> told;
+    forEachLive([&told](GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* b = c->asBehaviour(); b && b->hasAwoken()) told.push_back(c);
+    });
+    for (auto& w : told)
+        if (auto c = w.lock())
+            if (GameObject* o = c->owner(); o && o->isLive() && !o->isDestroyRequested()) {
+                auto* b = c->asBehaviour();
+                if (b->hasAwoken()) b->onNotification(n);
+            }
+}
+
 void Engine::processInput() {
     pointer_.pressed = false;
     pointer_.released = false;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "core/GameObject.h"
+#include "core/Notification.h"
 #include "core/Preferences.h"
 #include "core/Scene.h"
 
@@ -177,6 +178,8 @@ public:
     bool isBuildingScene() const { return building_; }
     // Runs an engine callback in tree order over every behaviour (a snapshot).
     void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
+    // Tells every woken behaviour of a live object, in tree order (Notification.h).
+    void notify(const Notification& n);
 
 private:
     void collectBehaviours(std::vector<Behaviour*>& out) const;

@@ -120,4 +120,8 @@ void CaveAreaController::fixedUpdate() {
     }
 }
 
+void CaveAreaController::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::sceneUnloading) setEnabled(false);
+}
+
 } // namespace ld

@@ -38,6 +38,8 @@ public:
     void start() override;
     void fixedUpdate() override;
     void onTriggerStay(class TriggerArea& other) override;
+    // Leaving the level stops the cave's slide where it is.
+    void onNotification(const Notification& n) override;
 };
 
 // Turns the object to face right (faceRight) or left, mirroring scale x and the z angle.

@@ -3,14 +3,14 @@
 #include "audio/SoundManager.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/ModalPanels.h"
 #include "core/Physics.h"
 #include "core/Resources.h"
 #include "core/Tween.h"
 #include "level/FishContainer.h"
 #include "level/LevelStatusController.h"
+#include "level/UIAnimController.h"
 #include "progress/Keys.h"
-#include "shell/UIAnimController.h"
-#include "shell/UIPanelController.h"
 
 namespace ld {
 
@@ -116,10 +116,21 @@ void FishItem::waveTail() {
 bool FishItem::levelPanelOpen() const {
     GameObject* bg = infoBG.get();
     GameObject* container = bg ? bg->parent() : nullptr;
-    auto* panels = container ? container->getComponent<UIPanelController>() : nullptr;
+    auto* panels = container ? container->getComponent<ModalPanels>() : nullptr;
     if (!panels) return false;
-    auto open = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
-    return open(panels->pausePanel) || open(panels->levelCompletePanel) || open(panels->miniGameReadyPanel);
+    return panels->isPanelShown("pausePanel") || panels->isPanelShown("levelCompletePanel") ||
+           panels->isPanelShown("miniGameReadyPanel");
+}
+
+void FishItem::onNotification(const Notification& n) {
+    // A closing panel silences the level's fish (the aquarium's keep swimming as they are).
+    if (n.kind != Notification::Kind::panelClosed || activeSceneName() == "Aquarium") return;
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (o->name == "FishController") {
+            stopAllSequences();
+            exitInfoOP();
+            return;
+        }
 }
 
 void FishItem::silenceFishUnder(GameObject* holder) {

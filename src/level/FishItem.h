@@ -57,6 +57,8 @@ public:
 
     void start() override;
     void update() override;
+    // A closing panel silences the fish of the level.
+    void onNotification(const Notification& n) override;
 
     // Returns the fish to rest at once (stops the effect player, shrinks, normal speed).
     void exitInfoOP();

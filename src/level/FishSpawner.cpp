@@ -5,7 +5,7 @@
 #include "level/FishItem.h"
 #include "level/LevelStatusController.h"
 #include "level/SmoothCamera2D.h"
-#include "shell/UIAnimController.h"
+#include "level/UIAnimController.h"
 
 #include <cmath>
 

@@ -3,13 +3,13 @@
 #include "audio/SoundManager.h"
 #include "core/Audio.h"
 #include "core/Engine.h"
+#include "core/ModalPanels.h"
 #include "core/Resources.h"
 #include "core/Tween.h"
 #include "core/UIImage.h"
 #include "level/FishContainer.h"
 #include "level/FishItem.h"
 #include "progress/Keys.h"
-#include "shell/UIPanelController.h"
 
 #include <charconv>
 
@@ -73,7 +73,7 @@ void LevelStatusController::update() {
 void LevelStatusController::openPanelWithVoice(const std::string& panel, const std::string& voicePrefix) {
     GameObject* parent = gameObject().parent();
     GameObject* container = parent ? parent->child(3) : nullptr;
-    if (auto* panels = container ? container->getComponent<UIPanelController>() : nullptr)
+    if (auto* panels = container ? container->getComponent<ModalPanels>() : nullptr)
         panels->openPausePanel(panel);
     GameObject* voice = findObject("Sound&MusicManager");
     if (voice && soundIsOn())

@@ -123,4 +123,9 @@ void PlayerMove::onTriggerStay(TriggerArea& other) {
     cave->outsideFlag = true;
 }
 
+void PlayerMove::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::panelOpened) setEnabled(false);
+    if (n.kind == Notification::Kind::panelClosed) setEnabled(true);
+}
+
 } // namespace ld

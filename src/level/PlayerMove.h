@@ -37,6 +37,8 @@ public:
     void lateUpdate() override;
     // The diver's exit test of the cave: touching "OUT" inside the cave starts the way back.
     void onTriggerStay(TriggerArea& other) override;
+    // A modal panel holds the diver still until it closes.
+    void onNotification(const Notification& n) override;
 
     // The tapped point clamped into the main level's or the cave's rectangle.
     Vec3 clampToPlayArea(Vec3 p) const;

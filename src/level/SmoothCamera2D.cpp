@@ -55,4 +55,8 @@ void SmoothCamera2D::lateUpdate() {
                       clampLoFirst(playerDest.y, -downDiff, upDiff), playerDest.z});
 }
 
+void SmoothCamera2D::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::sceneUnloading && findObject("Area1")) setEnabled(false);
+}
+
 } // namespace ld

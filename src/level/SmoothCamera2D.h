@@ -35,6 +35,8 @@ public:
 
     void awake() override;
     void lateUpdate() override;
+    // Leaving a level with a cave stops the camera where it is.
+    void onNotification(const Notification& n) override;
 
     // Band height in world units.
     float bandHeight() const { return depth > 0 ? bgSize.y / 100.0f / static_cast<float>(depth) : 0; }

@@ -20,7 +20,7 @@
 #include "scenes/SceneKit.h"
 #include "shell/SceneLoader.h"
 #include "shell/SetUIForScreen.h"
-#include "shell/UIAnimController.h"
+#include "level/UIAnimController.h"
 #include "shell/UIPanelController.h"
 
 #include <cmath>
@@ -226,7 +226,6 @@ void buildLevel(Scene& s, const LevelDef& def) {
     follow->upPoint = Ref<GameObject>(markers[2]);
     follow->downPoint = Ref<GameObject>(markers[3]);
     follow->distanceToNear = 1.5f;
-    pc->player = Ref<GameObject>(diver);
 
     for (size_t i = 0; i < def.spawners.size(); ++i) {
         const auto& sp = def.spawners[i];

@@ -4,8 +4,6 @@
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
-#include "level/CaveAreaController.h"
-#include "level/SmoothCamera2D.h"
 #include "progress/Keys.h"
 #include "shell/LoadingController.h"
 
@@ -37,11 +35,7 @@ void SceneLoader::openScene(const std::string& scene) {
 }
 
 Sequence SceneLoader::delayTime(std::string scene) {
-    if (auto* follow = gameObject().getComponent<SmoothCamera2D>())
-        if (GameObject* area = findObject("Area1")) {
-            follow->setEnabled(false);
-            if (auto* cave = area->getComponent<CaveAreaController>()) cave->setEnabled(false);
-        }
+    Engine::current().notify({Notification::Kind::sceneUnloading, scene});
     if (GameObject* loading = findObject("Loading"))
         if (auto* lc = loading->getComponent<LoadingController>()) lc->setLoading();
     co_await wait(2.0f);

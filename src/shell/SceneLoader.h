@@ -1,7 +1,7 @@
 // SceneLoader: every change of scene goes through openScene. It resumes time, clicks,
 // may speak a voice line for the place being entered (the area from the level chooser,
-// or the aquarium), shows the two-second loading screen and only then loads the scene.
-// Where it sits on the follow camera of a level with a cave, leaving also stops them.
+// or the aquarium), announces sceneUnloading (the follow camera and the cave of a level
+// stop), shows the two-second loading screen and only then loads the scene.
 #pragma once
 
 #include "core/Behaviour.h"

@@ -1,4 +1,4 @@
-#include "shell/UIAnimController.h"
+#include "level/UIAnimController.h"
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
