@@ -26,25 +26,6 @@ void postOrder(GameObject& o, std::vector<GameObject*>& out) {
 }
 } // namespace
 
-// ---- Random ---------------------------------------------------------------------
-
-int Random::range(int m, int n) {
-    if (n <= m) return m;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - m);
-    // Rejection keeps the draw uniform; the generator's own output is the same everywhere.
-    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
-    std::uint64_t r;
-    do {
-        r = gen_();
-    } while (r >= limit);
-    return static_cast<int>(m + static_cast<std::int64_t>(r % span));
-}
-
-float Random::range(float a, float b) {
-    double u = static_cast<double>(gen_()) / 4294967295.0; // both ends included
-    return static_cast<float>(a + (static_cast<double>(b) - a) * u);
-}
-
 // ---- construction ---------------------------------------------------------------
 
 Engine::Engine(EngineConfig config)
@@ -57,7 +38,6 @@ Engine::Engine(EngineConfig config)
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UISystem>();
-    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     if (!config_.assetFolder.empty()) resources_->loadIndex(config_.assetFolder);
 }
 
@@ -65,8 +45,7 @@ Engine::~Engine() {
     shutdown();
     sequences_->clear();
     // Objects still owned by the scenes are released without calls now.
-    active_.reset();
-    persistentScene_.reset();
+    scenes_.releaseAll();
     resources_->clearTemplates();
     gCurrent = nullptr;
 }
@@ -87,40 +66,43 @@ void Engine::shutdown() {
     shutDown_ = true;
     unloadActive();
     std::vector<GameObject*> roots;
-    for (auto& r : persistentScene_->roots()) roots.push_back(r.get());
+    for (auto& r : scenes_.persistent().roots()) roots.push_back(r.get());
     for (auto* r : roots) destroyNow(*r);
     runDestroys();
 }
 
 // ---- scenes ---------------------------------------------------------------------
 
-void Engine::registerScene(const std::string& name, SceneBuilder builder) {
-    for (auto& s : scenes_)
-        if (s.name == name) {
-            s.builder = std::move(builder);
-            return;
-        }
-    scenes_.push_back({name, std::move(builder)});
-}
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { scenes_.add(name, std::move(builder)); }
 
-bool Engine::hasScene(const std::string& name) const {
-    return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
-}
+bool Engine::hasScene(const std::string& name) const { return scenes_.has(name); }
 
-std::optional<std::string> Engine::sceneNameAt(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return std::nullopt;
-    return scenes_[static_cast<size_t>(buildIndex)].name;
-}
+std::optional<std::string> Engine::sceneNameAt(int buildIndex) const { return scenes_.nameAt(buildIndex); }
 
 void Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
         debugLog("Scene '" + name + "' couldn't be loaded: it is not in the build");
         return;
     }
-    if (inFrame_)
-        pendingLoad_ = name;
-    else
-        loadSceneNow(name);
+    if (inFrame_ || changingScene_) {
+        scenes_.request(name);
+        return;
+    }
+    changeScene(name);
+    runRequestedLoads();
+}
+
+void Engine::changeScene(const std::string& name) {
+    changingScene_ = true;
+    try {
+        unloadActive();
+        buildScene(name);
+        runDestroys();
+    } catch (...) {
+        changingScene_ = false;
+        throw;
+    }
+    changingScene_ = false;
 }
 
 void Engine::loadScene(int buildIndex) {
@@ -132,51 +114,53 @@ void Engine::loadScene(int buildIndex) {
     loadScene(*n);
 }
 
-void Engine::loadSceneNow(const std::string& name) {
-    if (!hasScene(name)) {
-        debugLog("Scene '" + name + "' couldn't be loaded: it is not in the build");
-        return;
+void Engine::loadSceneNow(const std::string& name) { loadScene(name); }
+
+void Engine::runRequestedLoads() {
+    // A scene whose start-up loads another is followed; one that keeps asking is cut off
+    // rather than looping for ever.
+    for (int hops = 0; scenes_.hasRequest(); ++hops) {
+        const std::string name = *scenes_.takeRequest();
+        if (hops == 16) {
+            debugLog("Scene '" + name + "' not loaded: the scenes keep loading one another");
+            return;
+        }
+        changeScene(name);
     }
-    unloadActive();
-    buildScene(name);
-    runDestroys();
 }
 
-std::string Engine::activeSceneName() const { return active_ ? active_->name() : std::string(); }
+std::string Engine::activeSceneName() const { return scenes_.active() ? scenes_.active()->name() : std::string(); }
 
 const std::vector<std::shared_ptr<GameObject>>& Engine::persistentRoots() const {
-    return persistentScene_->roots();
+    return scenes_.persistent().roots();
 }
 
 void Engine::unloadActive() {
-    if (!active_) return;
+    Scene* active = scenes_.active();
+    if (!active) return;
     std::vector<GameObject*> roots;
-    for (auto& r : active_->roots()) roots.push_back(r.get());
+    for (auto& r : active->roots()) roots.push_back(r.get());
     for (auto* r : roots) destroyNow(*r);
     runDestroys();
-    active_.reset();
+    scenes_.activeSlot().reset();
 }
 
 void Engine::buildScene(const std::string& name) {
     int index = 0;
-    const SceneEntry* entry = nullptr;
-    for (size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].name == name) {
-            entry = &scenes_[i];
-            index = static_cast<int>(i);
-        }
-    if (!entry) return;
-    active_ = std::make_unique<Scene>(name, index);
+    const SceneBuilder* builder = scenes_.builder(name, &index);
+    if (!builder) return;
+    auto& slot = scenes_.activeSlot();
+    slot = std::make_unique<Scene>(name, index);
     building_ = true;
     try {
-        entry->builder(*active_);
+        (*builder)(*slot);
     } catch (...) {
         building_ = false;
         throw;
     }
     building_ = false;
     std::vector<GameObject*> roots;
-    for (auto& r : active_->roots()) roots.push_back(r.get());
+    for (auto& r : slot->roots()) roots.push_back(r.get());
     for (auto* r : roots)
         if (r->isLive() && r->activeInHierarchy()) wakeTree(*r);
 }
@@ -184,14 +168,13 @@ void Engine::buildScene(const std::string& name) {
 // ---- objects --------------------------------------------------------------------
 
 GameObject* Engine::createObject(std::string name, GameObject* parent) {
-    if (!active_) active_ = std::make_unique<Scene>("", -1);
-    GameObject* o = active_->createObject(std::move(name), parent);
+    GameObject* o = scenes_.activeOrEmpty().createObject(std::move(name), parent);
     if (!building_ && o->isLive() && o->activeInHierarchy()) wakeTree(*o);
     return o;
 }
 
-GameObject* Engine::instantiate(const GameObject& tmpl, GameObject* parent) {
-    if (!active_) active_ = std::make_unique<Scene>("", -1);
+GameObject* Engine::instantiateAt(const GameObject& tmpl, GameObject* parent, const Vec3* worldPosition) {
+    Scene& active = scenes_.activeOrEmpty();
     auto copy = tmpl.deepCopy();
     copy->name = tmpl.name + "(Clone)";
     GameObject* raw = copy.get();
@@ -199,26 +182,10 @@ GameObject* Engine::instantiate(const GameObject& tmpl, GameObject* parent) {
         parent->insertChild(copy, -1);
         raw->setLiveRecursive(parent->scene(), parent->isLive());
     } else {
-        active_->roots_.push_back(copy);
-        raw->setLiveRecursive(active_.get(), true);
+        active.roots_.push_back(copy);
+        raw->setLiveRecursive(&active, true);
     }
-    if (!building_ && raw->isLive() && raw->activeInHierarchy()) wakeTree(*raw);
-    return raw;
-}
-
-GameObject* Engine::instantiate(const GameObject& tmpl, Vec3 worldPosition, GameObject* parent) {
-    if (!active_) active_ = std::make_unique<Scene>("", -1);
-    auto copy = tmpl.deepCopy();
-    copy->name = tmpl.name + "(Clone)";
-    GameObject* raw = copy.get();
-    if (parent) {
-        parent->insertChild(copy, -1);
-        raw->setLiveRecursive(parent->scene(), parent->isLive());
-    } else {
-        active_->roots_.push_back(copy);
-        raw->setLiveRecursive(active_.get(), true);
-    }
-    raw->setPosition(worldPosition);
+    if (worldPosition) raw->setPosition(*worldPosition);
     if (!building_ && raw->isLive() && raw->activeInHierarchy()) wakeTree(*raw);
     return raw;
 }
@@ -233,7 +200,8 @@ void Engine::markPersistent(GameObject* obj) {
     if (!obj) return;
     GameObject* root = obj;
     while (root->parent()) root = root->parent();
-    if (root->scene() == persistentScene_.get()) return;
+    Scene& persistent = scenes_.persistent();
+    if (root->scene() == &persistent) return;
     Scene* from = root->scene();
     if (!from) return;
     auto& roots = from->roots_;
@@ -241,8 +209,8 @@ void Engine::markPersistent(GameObject* obj) {
     if (it == roots.end()) return;
     auto sp = *it;
     roots.erase(it);
-    persistentScene_->roots_.push_back(sp);
-    root->setLiveRecursive(persistentScene_.get(), true);
+    persistent.roots_.push_back(sp);
+    root->setLiveRecursive(&persistent, true);
     root->persistent_ = true;
 }
 
@@ -265,16 +233,16 @@ template <class Pred> GameObject* findIn(const std::vector<std::shared_ptr<GameO
 
 GameObject* Engine::find(const std::string& name) const {
     auto pred = [&](GameObject& o) { return o.name == name; };
-    if (active_)
-        if (auto* o = findIn(active_->roots(), pred)) return o;
-    return findIn(persistentScene_->roots(), pred);
+    if (Scene* a = scenes_.active())
+        if (auto* o = findIn(a->roots(), pred)) return o;
+    return findIn(scenes_.persistent().roots(), pred);
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
     auto pred = [&](GameObject& o) { return o.tag == tag; };
-    if (active_)
-        if (auto* o = findIn(active_->roots(), pred)) return o;
-    return findIn(persistentScene_->roots(), pred);
+    if (Scene* a = scenes_.active())
+        if (auto* o = findIn(a->roots(), pred)) return o;
+    return findIn(scenes_.persistent().roots(), pred);
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
@@ -283,8 +251,8 @@ std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
         if (o.tag == tag) out.push_back(&o);
         return false;
     };
-    if (active_) findIn(active_->roots(), pred);
-    findIn(persistentScene_->roots(), pred);
+    if (Scene* a = scenes_.active()) findIn(a->roots(), pred);
+    findIn(scenes_.persistent().roots(), pred);
     return out;
 }
 
@@ -302,8 +270,8 @@ void Engine::forEachLive(const std::function<void(GameObject&)>& fn) const {
             }
         }
     };
-    if (active_) collect(active_->roots());
-    collect(persistentScene_->roots());
+    if (Scene* a = scenes_.active()) collect(a->roots());
+    collect(scenes_.persistent().roots());
     for (auto* o : all) fn(*o);
 }
 
@@ -323,8 +291,8 @@ Camera* Engine::mainCamera() const {
         }
         return false;
     };
-    if (active_) findIn(active_->roots(), pred);
-    if (!tagged) findIn(persistentScene_->roots(), pred);
+    if (Scene* a = scenes_.active()) findIn(a->roots(), pred);
+    if (!tagged) findIn(scenes_.persistent().roots(), pred);
     Camera* result = tagged ? tagged : first;
     cameraCache_ = Ref<Camera>(result);
     return result;
@@ -468,8 +436,8 @@ void Engine::collectBehaviours(std::vector<Behaviour*>& out) const {
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
         }
     };
-    if (active_) collect(active_->roots());
-    collect(persistentScene_->roots());
+    if (Scene* a = scenes_.active()) collect(a->roots());
+    collect(scenes_.persistent().roots());
 }
 
 void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
@@ -492,44 +460,14 @@ void Engine::notify(const Notification& n) {
             }
 }
 
-void Engine::processInput() {
-    pointer_.pressed = false;
-    pointer_.released = false;
-    pointer_.motionX = 0;
-    for (const auto& e : pendingPointer_) {
-        Vec2 p{e.x, e.y};
-        if (pointerDown_ && e.type != PointerEvent::Type::down) pointer_.motionX += (p.x - pointer_.position.x) * 0.1f;
-        switch (e.type) {
-        case PointerEvent::Type::down:
-            if (!pointerDown_) pointer_.pressed = true;
-            pointerDown_ = true;
-            break;
-        case PointerEvent::Type::move: break;
-        case PointerEvent::Type::up:
-            if (pointerDown_) pointer_.released = true;
-            pointerDown_ = false;
-            break;
-        }
-        pointer_.position = p;
-    }
-    pendingPointer_.clear();
-    pointer_.held = pointerDown_;
-}
-
 void Engine::frame(float unscaledDt, const std::function<void()>& draw) {
     inFrame_ = true;
     auto& t = time_;
-    unscaledDt = std::clamp(unscaledDt, 0.0f, t.maximumDeltaTime);
-    t.unscaledDeltaTime = unscaledDt;
-    t.unscaledTime += unscaledDt;
-    const float dt = unscaledDt * t.timeScale;
-    t.deltaTime = dt;
-    t.time += dt;
-    t.smoothDeltaTime = t.frameCount == 0 ? dt : t.smoothDeltaTime + (dt - t.smoothDeltaTime) * 0.2f;
+    const float dt = t.beginFrame(unscaledDt);
     sequences_->setClock(t.time, t.frameCount);
 
     // 1 input
-    processInput();
+    input_.beginFrame();
     ui_->processPointer();
 
     // 2 start
@@ -548,16 +486,12 @@ void Engine::frame(float unscaledDt, const std::function<void()>& draw) {
     };
 
     // 3 physics
-    t.fixedAccumulator += dt;
-    const double step = t.fixedDeltaTime;
-    while (t.fixedAccumulator + 1e-7 >= step) {
-        t.fixedAccumulator -= step;
+    for (int steps = t.takeFixedSteps(); steps > 0; --steps) {
         t.deltaTime = t.fixedDeltaTime;
         each(&Behaviour::fixedUpdate);
         physics_->step(t.fixedDeltaTime);
         t.deltaTime = dt;
     }
-    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
     // 4 update
     each(&Behaviour::update);
@@ -574,15 +508,9 @@ void Engine::frame(float unscaledDt, const std::function<void()>& draw) {
 
     // 8 destroys, then a requested scene load
     runDestroys();
-    if (pendingLoad_) {
-        std::string name = *pendingLoad_;
-        pendingLoad_.reset();
-        unloadActive();
-        buildScene(name);
-        runDestroys();
-    }
-    ++t.frameCount;
     inFrame_ = false;
+    runRequestedLoads();
+    ++t.frameCount;
 }
 
 } // namespace ld

@@ -1,7 +1,9 @@
-// Engine: the one main loop, the object tree of the loaded scene, and the engine's
-// documented singletons: time, the random generator and the active scene.
+// Engine: the one main loop and the object tree of the loaded scene. It composes the
+// engine's services, each in its own header: the clock (Time.h), the pointer (Input.h),
+// the random generator (Random.h), the scenes (SceneManager.h), and the physics, tweens,
+// sequences, UI, audio and resources.
 // Exactly one Engine exists at a time (tests make a fresh one per case); behaviours
-// reach it through Engine::current() or the small accessors below.
+// reach it through Engine::current() or the small accessors of those headers.
 //
 // One frame (frame()):
 //   1 input: queued pointer events become this frame's pointer state; UI clicks dispatch
@@ -18,15 +20,18 @@
 #pragma once
 
 #include "core/GameObject.h"
+#include "core/Input.h"
 #include "core/Notification.h"
 #include "core/Preferences.h"
+#include "core/Random.h"
 #include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "core/Time.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -40,48 +45,6 @@ class UISystem;
 class SequenceScheduler;
 class AudioBackend;
 class Resources;
-
-struct TimeState {
-    double time = 0;              // scaled seconds since start
-    double unscaledTime = 0;      // real seconds since start
-    float deltaTime = 0;          // scaled frame time (the physics step inside fixedUpdate)
-    float unscaledDeltaTime = 0;
-    float smoothDeltaTime = 0;    // scaled, smoothed over recent frames
-    float timeScale = 1;          // 0 freezes scaled time, physics, tweens and waits
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    double fixedAccumulator = 0;
-    std::uint64_t frameCount = 0; // frames completed
-};
-
-// The pointer: the mouse or the first touch finger.
-// Screen pixels with the origin at the bottom-left corner and y up.
-struct PointerEvent {
-    enum class Type { down, move, up };
-    Type type;
-    float x, y;
-};
-// A press and a release inside one frame count as both pressed and released.
-struct PointerState {
-    bool pressed = false;   // went down this frame
-    bool held = false;      // down at the end of this frame
-    bool released = false;  // went up this frame
-    Vec2 position{};        // where it was last seen
-    float motionX = 0;      // horizontal movement while held this frame, pixels x 0.1
-};
-
-// The engine's random generator. Whole numbers in [m, n), reals in [a, b].
-class Random {
-public:
-    explicit Random(std::uint32_t seed = 0) : gen_(seed) {}
-    void seed(std::uint32_t s) { gen_.seed(s); }
-    int range(int m, int n);
-    float range(float a, float b);
-    float value() { return range(0.0f, 1.0f); }
-
-private:
-    std::mt19937 gen_;
-};
 
 struct EngineConfig {
     int screenWidth = 1366;
@@ -111,18 +74,24 @@ public:
     // is logged and ignored.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);
-    // Loads at once; only outside a frame (start-up, tests).
+    // Loads at once outside a frame (start-up, tests). Called while a frame runs (from an
+    // update, a listener, a sequence), while a scene is being built or torn down, it is
+    // a loadScene: the objects being walked must not go before the frame is over.
     void loadSceneNow(const std::string& name);
-    Scene* activeScene() const { return active_.get(); }
+    Scene* activeScene() const { return scenes_.active(); }
     std::string activeSceneName() const;
 
     // ---- objects ---------------------------------------------------------------
     // A new live object (a root of the active scene when parent is null), woken at once.
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
     // Copies a template (or any object) under parent; the copy is named name + "(Clone)",
-    // keeps the template's local transform and is woken at once.
-    GameObject* instantiate(const GameObject& tmpl, GameObject* parent = nullptr);
-    GameObject* instantiate(const GameObject& tmpl, Vec3 worldPosition, GameObject* parent = nullptr);
+    // keeps the template's local transform (or is put at worldPosition) and is woken at once.
+    GameObject* instantiate(const GameObject& tmpl, GameObject* parent = nullptr) {
+        return instantiateAt(tmpl, parent, nullptr);
+    }
+    GameObject* instantiate(const GameObject& tmpl, Vec3 worldPosition, GameObject* parent = nullptr) {
+        return instantiateAt(tmpl, parent, &worldPosition);
+    }
     // Destroys the object and its children at the end of the frame.
     void destroy(GameObject* obj);
     // The root of obj survives scene loads from now on.
@@ -139,14 +108,14 @@ public:
     void shutdown();
 
     // ---- the loop --------------------------------------------------------------
-    void queuePointerEvent(PointerEvent e) { pendingPointer_.push_back(e); }
+    void queuePointerEvent(PointerEvent e) { input_.queue(e); }
     // Runs one frame of unscaledDt seconds; `draw` is step 7.
     void frame(float unscaledDt, const std::function<void()>& draw = {});
     bool inFrame() const { return inFrame_; }
 
     // ---- state and services ----------------------------------------------------
     TimeState& time() { return time_; }
-    const PointerState& pointer() const { return pointer_; }
+    const PointerState& pointer() const { return input_.state(); }
     Random& random() { return random_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
@@ -182,35 +151,31 @@ public:
     void notify(const Notification& n);
 
 private:
+    GameObject* instantiateAt(const GameObject& tmpl, GameObject* parent, const Vec3* worldPosition);
     void collectBehaviours(std::vector<Behaviour*>& out) const;
-    void processInput();
     void runDestroys();
     void destroyNow(GameObject& obj);
     void unloadActive();
     void buildScene(const std::string& name);
+    // Unloads the active scene, then builds and wakes the named one.
+    void changeScene(const std::string& name);
+    // Carries out the loads requested meanwhile (a scene's start-up may ask for another).
+    void runRequestedLoads();
 
     EngineConfig config_;
     TimeState time_;
-    PointerState pointer_;
-    std::vector<PointerEvent> pendingPointer_;
-    bool pointerDown_ = false;
+    PointerInput input_;
     Random random_;
     int screenW_, screenH_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
     bool inFrame_ = false;
     bool building_ = false;
+    bool changingScene_ = false; // unloading, building and waking a scene
 
-    struct SceneEntry {
-        std::string name;
-        SceneBuilder builder;
-    };
-    std::vector<SceneEntry> scenes_;
-    std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> persistentScene_;
+    SceneManager scenes_;
     mutable Ref<Camera> cameraCache_;
     bool shutDown_ = false;
-    std::optional<std::string> pendingLoad_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::pair<GameObject*, std::weak_ptr<Component>>> removeQueue_;
 
@@ -228,28 +193,7 @@ private:
 };
 
 // Short accessors for behaviours.
-namespace Time {
-inline float deltaTime() { return Engine::current().time().deltaTime; }
-inline float unscaledDeltaTime() { return Engine::current().time().unscaledDeltaTime; }
-inline float smoothDeltaTime() { return Engine::current().time().smoothDeltaTime; }
-inline float fixedDeltaTime() { return Engine::current().time().fixedDeltaTime; }
-inline double time() { return Engine::current().time().time; }
-inline double unscaledTime() { return Engine::current().time().unscaledTime; }
-inline float timeScale() { return Engine::current().time().timeScale; }
-inline void setTimeScale(float s) { Engine::current().time().timeScale = s; }
-inline std::uint64_t frameCount() { return Engine::current().time().frameCount; }
-} // namespace Time
-
-namespace Input {
-inline bool pointerPressed() { return Engine::current().pointer().pressed; }
-inline bool pointerHeld() { return Engine::current().pointer().held; }
-inline bool pointerReleased() { return Engine::current().pointer().released; }
-inline Vec2 pointerPosition() { return Engine::current().pointer().position; }
-inline float pointerMotionX() { return Engine::current().pointer().motionX; }
-} // namespace Input
-
 inline PreferencesStore& prefs() { return Engine::current().prefs(); }
-inline Random& random() { return Engine::current().random(); }
 inline GameObject* findObject(const std::string& name) { return Engine::current().find(name); }
 inline GameObject* findWithTag(const std::string& tag) { return Engine::current().findWithTag(tag); }
 inline std::string activeSceneName() { return Engine::current().activeSceneName(); }

@@ -148,6 +148,8 @@ void UISystem::updateCanvases() {
 void UISystem::processPointer() {
     updateCanvases();
     const PointerState& p = Engine::current().pointer();
+    // A finger the system took clicks nothing and drags nothing further.
+    if (p.cancelled) gesture_ = Gesture{};
     if (p.pressed && p.released) {
         // Ending the frame down means the release came first (the end of an earlier touch).
         if (p.held) {

@@ -128,6 +128,10 @@ TEST(UIButtonTest, ClickNeedsPressAndReleaseOverTheSameButton) {
         {"two taps", {{PT::down, kA}, {PT::up, kA}, {PT::down, kA}, {PT::up, kA}}, 2, 0},
         // The release of one tap and the press of the next in one frame: both taps count.
         {"quick double tap", {{PT::down, kA}, {PT::up, kA, true}, {PT::down, kA}, {PT::up, kA}}, 2, 0},
+        // A finger the system took clicks nothing, whenever the system takes it.
+        {"press A, cancelled", {{PT::down, kA}, {PT::cancel, {}}, {PT::up, kA}}, 0, 0},
+        {"down and cancel in one frame", {{PT::down, kA, true}, {PT::cancel, {}}, {PT::up, kA}}, 0, 0},
+        {"cancelled, then a tap", {{PT::down, kA}, {PT::cancel, {}}, {PT::down, kB}, {PT::up, kB}}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +268,56 @@ TEST(UIButtonTest, ListenerMayLoadAScene) {
     st.tap(st.screenOf({0, 0}));
     EXPECT_EQ(st.engine.activeSceneName(), "Next");
     st.step();
+}
+
+// A load asked for at once while the frame walks the old scene's objects waits for the
+// frame's end, wherever it is asked from; under AddressSanitizer a load on the spot is a
+// use of freed objects.
+TEST(UIButtonTest, LoadingAtOnceDuringAFrameWaitsForTheFrameToEnd) {
+    struct Loader : Behaviour {
+        LD_COMPONENT(Loader)
+    public:
+        int how = 0; // 1 from update, 2 from a sequence
+        int laterUpdates = 0;
+        void update() override {
+            if (how == 1) Engine::current().loadSceneNow("Next");
+            if (how == 1 || how == 2) ++laterUpdates;
+            if (how == 2) {
+                how = 0;
+                startSequence(load());
+            }
+        }
+        Sequence load() {
+            co_await nextFrame();
+            Engine::current().loadSceneNow("Next");
+        }
+    };
+    for (int how : {0, 1, 2}) {
+        SCOPED_TRACE(how);
+        Stage st;
+        st.engine.registerScene("Next", [](Scene& s) { s.createObject("NextRoot"); });
+        st.build([&](Scene& s, GameObject& canvas) {
+            element(s, canvas, "Go", {0, 0}, {200, 100})->addComponent<Button>()->addListener([] {
+                Engine::current().loadSceneNow("Next");
+            });
+            // Behaviours after the loader in tree order still run in the loading frame.
+            s.createObject("loader")->addComponent<Loader>()->how = how;
+            s.createObject("after")->addComponent<Loader>();
+        });
+        if (how == 0) {
+            st.tap(st.screenOf({0, 0}));
+        } else {
+            st.step();
+            if (how == 2) {
+                EXPECT_EQ(st.engine.activeSceneName(), "UI");
+                st.step();
+            }
+        }
+        EXPECT_EQ(st.engine.activeSceneName(), "Next");
+        EXPECT_NE(st.engine.find("NextRoot"), nullptr);
+        EXPECT_EQ(st.engine.find("loader"), nullptr);
+        st.step();
+    }
 }
 
 TEST(UIButtonTest, SelectedObjectIsTheLastPressedButton) {
