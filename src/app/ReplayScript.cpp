@@ -50,6 +50,11 @@ std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& t
             std::string rest;
             for (size_t i = 3; i < w.size(); ++i) rest += (i > 3 ? " " : "") + w[i];
             c.objectName = rest;
+        } else if (cmd == "suspend" || cmd == "resume" || cmd == "cancel") {
+            if (w.size() != 3) return fail(cmd + " takes nothing more");
+            c.kind = cmd == "suspend" ? ReplayCommand::Kind::suspend
+                     : cmd == "resume" ? ReplayCommand::Kind::resume
+                                       : ReplayCommand::Kind::cancel;
         } else {
             if (cmd == "tap")
                 c.kind = ReplayCommand::Kind::tap;

@@ -6,6 +6,10 @@
 //   at T move X Y         move while held
 //   at T up X Y           release
 //   at T tap-object NAME  tap where the first active object of that name is on screen
+//   at T cancel           the system takes the finger: the press ends with no release
+//                         (with a down at the same T, in the same frame: no press at all)
+//   at T suspend          the app goes to the background (what a phone does before it
+//   at T resume           may kill the game) and comes back
 // T is seconds of unscaled time since start; lines must be in time order. X and Y are
 // window pixels with the origin at the top-left (as a window or xdotool reports them).
 #pragma once
@@ -17,7 +21,7 @@
 namespace ld {
 
 struct ReplayCommand {
-    enum class Kind { tap, down, move, up, tapObject };
+    enum class Kind { tap, down, move, up, tapObject, cancel, suspend, resume };
     double time = 0;
     Kind kind = Kind::tap;
     float x = 0, y = 0;

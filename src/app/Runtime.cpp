@@ -7,7 +7,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -61,13 +60,19 @@ void Runtime::fireScript(double elapsed) {
         case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
         case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
         case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
+        case ReplayCommand::Kind::cancel: engine_.queuePointerEvent({PointerEvent::Type::cancel}); break;
+        case ReplayCommand::Kind::suspend:
+            engine_.queuePointerEvent({PointerEvent::Type::cancel});
+            engine_.suspend();
+            break;
+        case ReplayCommand::Kind::resume: engine_.resume(); break;
         }
     }
 }
 
 bool Runtime::wantsDrawing(double elapsedAfter, bool lastFrame) const {
     if (!platform_ || !platform_->renderer()) return false;
-    if (!options_.headless) return true;
+    if (platform_->drawsEveryFrame()) return true;
     if (lastFrame && !options_.screenshot.empty()) return true;
     return nextShot_ < shots_.size() && shots_[nextShot_].first <= elapsedAfter + kEps;
 }
@@ -88,9 +93,7 @@ void Runtime::takeScreenshots(double elapsedAfter, bool lastFrame) {
 }
 
 int Runtime::run() {
-    using clock = std::chrono::steady_clock;
     double elapsed = 0;
-    auto last = clock::now();
     for (;;) {
         if (options_.frames && frames_ >= *options_.frames) break;
         if (options_.seconds && elapsed + kEps >= *options_.seconds) break;
@@ -105,25 +108,24 @@ int Runtime::run() {
         }
         fireScript(elapsed);
 
-        double step = kFixedStep;
-        if (!options_.headless) {
-            auto now = clock::now();
-            step = std::chrono::duration<double>(now - last).count();
-            last = now;
-            if (frames_ == 0 || step <= 0) step = kFixedStep;
-        }
+        double step = platform_ ? platform_->nextFrameSeconds() : kFixedStep;
+        if (!(step > 0)) step = kFixedStep;
         const double after = elapsed + step;
         const bool lastFrame = (options_.frames && frames_ + 1 >= *options_.frames) ||
                                (options_.seconds && after + kEps >= *options_.seconds);
-        const bool draw = wantsDrawing(after, lastFrame);
-        engine_.frame(static_cast<float>(step), [&] {
-            if (draw) drawScene(engine_, *platform_->renderer());
-        });
-        drewLast_ = draw;
+        // A suspended app runs no frames: no game time passes and nothing is drawn, but
+        // the run's own clock goes on so that a script can bring it back.
+        const bool draw = !engine_.suspended() && wantsDrawing(after, lastFrame);
+        if (!engine_.suspended()) {
+            engine_.frame(static_cast<float>(step), [&] {
+                if (draw) drawScene(engine_, *platform_->renderer());
+            });
+            drewLast_ = draw;
+        }
         elapsed = after;
         ++frames_;
         takeScreenshots(elapsed, lastFrame);
-        if (platform_ && !options_.headless) {
+        if (platform_ && platform_->drawsEveryFrame()) {
             platform_->present();
             // Without vsync the platform waits itself; never spin here.
             if (engine_.targetFrameRate() <= 0) std::this_thread::yield();
@@ -131,7 +133,8 @@ int Runtime::run() {
     }
     // A run that ended early (quit, a closed window) still owes its last screenshot; a
     // window's last frame has been presented already, so it is drawn again.
-    if (!options_.screenshot.empty() && (!drewLast_ || !options_.headless) && platform_ && platform_->renderer()) {
+    if (!options_.screenshot.empty() && platform_ && platform_->renderer() &&
+        (!drewLast_ || platform_->drawsEveryFrame())) {
         drawScene(engine_, *platform_->renderer());
         if (!platform_->saveScreenshot(options_.screenshot)) exitCode_ = 1;
     }

@@ -21,6 +21,9 @@ public:
     virtual void play(int channel, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void stop(int channel) = 0;
     virtual void setVolume(int channel, float volume) = 0;
+    // The app left the foreground: every channel holds still until resumeAll.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
 };
 
 // No device: silent, but channels exist so that the sources behave the same.

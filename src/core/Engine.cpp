@@ -446,6 +446,21 @@ void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
     for (auto* b : list) fn(*b);
 }
 
+void Engine::suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    audio_->pauseAll();
+    notify({Notification::Kind::appSuspending, {}});
+    prefs_->flush();
+}
+
+void Engine::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    audio_->resumeAll();
+    notify({Notification::Kind::appResuming, {}});
+}
+
 void Engine::notify(const Notification& n) {
     std::vector<std::weak_ptr<Component>> told;
     forEachLive([&told](GameObject& o) {

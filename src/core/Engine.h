@@ -137,6 +137,13 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     // Opens an http or https address with the system; anything else is refused.
     std::function<bool(const std::string&)> urlOpener;
+    // The app leaves the foreground (minimised, hidden, a phone's home button, the system
+    // about to close it): sound pauses, every behaviour hears appSuspending and saves what
+    // it would save on leaving the scene, the preferences are flushed. The time scale is
+    // left alone; no frames are run until resume(). Repeated calls do nothing.
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -169,6 +176,7 @@ private:
     int screenW_, screenH_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
+    bool suspended_ = false;
     bool inFrame_ = false;
     bool building_ = false;
     bool changingScene_ = false; // unloading, building and waking a scene

@@ -21,6 +21,9 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool hasKey(const std::string& key) const = 0;
     virtual void deleteKey(const std::string& key) = 0;
+    // Makes every write so far durable (the app may be killed next); a store that
+    // writes through needs nothing.
+    virtual void flush() {}
     // Every key with its value, sorted by key.
     virtual std::vector<std::pair<std::string, Value>> all() const = 0;
 };

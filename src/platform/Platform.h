@@ -40,6 +40,14 @@ public:
     virtual bool takeBackKey() = 0;
     // Opens an http or https address with the desktop's opener; refuses anything else.
     virtual bool openUrl(const std::string& url) = 0;
+
+    // The clock: seconds to hand to the next frame. A window measures the real time
+    // since the last call (the first frame gets 1/60 s); headless is always 1/60 s, so
+    // a run repeats frame for frame.
+    virtual double nextFrameSeconds() = 0;
+    // Whether every frame is drawn and presented (a window), or only the frames a
+    // screenshot needs (headless).
+    virtual bool drawsEveryFrame() const = 0;
 };
 
 // A window. Returns null and sets `error` when there is no display.

@@ -92,6 +92,49 @@ TEST_F(FishTest, TouchDiscoversOnceHidesTheMarkerAndTalks) {
     EXPECT_EQ(status()->fishCount, 1);
 }
 
+// A finger the system takes in the frame it came down never was a touch: the fish stays
+// undiscovered and the diver stays where it was. One taken after its press only ends it.
+TEST_F(FishTest, ATouchCancelledAsItLandsNeitherDiscoversNorSteers) {
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    const Vec3 before = move()->destination;
+    Vec3 sp = engine.mainCamera()->worldToScreen(f->gameObject().position());
+    engine.queuePointerEvent({PointerEvent::Type::down, sp.x, sp.y});
+    engine.queuePointerEvent({PointerEvent::Type::cancel});
+    frames(2);
+    EXPECT_FALSE(prefs().hasKey(f->name));
+    EXPECT_EQ(status()->fishCount, 0);
+    EXPECT_EQ(move()->destination.x, before.x);
+    EXPECT_EQ(move()->destination.y, before.y);
+    EXPECT_FALSE(engine.pointer().held);
+}
+
+// The app sent to the background: every behaviour hears it while the time scale and the
+// game's state stay as they were, and the found fish is in the store already.
+TEST_F(FishTest, SuspendKeepsTheTimeScaleAndTheFinds) {
+    struct Saver : Behaviour {
+        LD_COMPONENT(Saver)
+    public:
+        int suspends = 0, resumes = 0;
+        void onNotification(const Notification& n) override {
+            suspends += n.kind == Notification::Kind::appSuspending;
+            resumes += n.kind == Notification::Kind::appResuming;
+        }
+    };
+    auto* saver = engine.createObject("saver")->addComponent<Saver>();
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    tapWorld(f->gameObject().position());
+    engine.suspend();
+    engine.suspend();
+    EXPECT_EQ(saver->suspends, 1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(prefs().getString(f->name), "OK");
+    engine.resume();
+    EXPECT_EQ(saver->resumes, 1);
+    EXPECT_FALSE(engine.suspended());
+}
+
 TEST_F(FishTest, WithSoundOffATouchStillDiscoversButTheFishDoesNotTalk) {
     prefs().setInt("Sound", 0);
     frames(2);

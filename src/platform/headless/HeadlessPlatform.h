@@ -31,6 +31,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     bool takeBackKey() override { return false; }
     bool openUrl(const std::string& url) override;
+    double nextFrameSeconds() override { return 1.0 / 60.0; }
+    bool drawsEveryFrame() const override { return false; }
 
     int width() const { return width_; }
     int height() const { return height_; }

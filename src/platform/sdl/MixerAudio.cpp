@@ -25,6 +25,10 @@ std::unique_ptr<AudioBackend> MixerAudio::open() {
     return std::unique_ptr<AudioBackend>(new MixerAudio());
 }
 
+void MixerAudio::pauseAll() { Mix_Pause(-1); }
+
+void MixerAudio::resumeAll() { Mix_Resume(-1); }
+
 MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks_)

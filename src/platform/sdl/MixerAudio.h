@@ -29,6 +29,8 @@ public:
     void play(int channel, const AudioClip& clip, float volume, bool loop) override;
     void stop(int channel) override;
     void setVolume(int channel, float volume) override;
+    void pauseAll() override;
+    void resumeAll() override;
 
     // True while the mixer plays something on the channel.
     bool channelPlaying(int channel) const;

@@ -33,6 +33,11 @@ std::optional<PointerEvent> PointerTranslator::fingerMotion(std::int64_t finger,
     return PointerEvent{PointerEvent::Type::move, p.x, p.y};
 }
 
+PointerEvent PointerTranslator::cancel() {
+    finger_.reset();
+    return PointerEvent{PointerEvent::Type::cancel};
+}
+
 std::optional<PointerEvent> PointerTranslator::fingerUp(std::int64_t finger, Vec2 p) {
     if (finger_ != finger) return std::nullopt;
     finger_.reset();

@@ -31,6 +31,9 @@ public:
     std::optional<PointerEvent> fingerDown(std::int64_t finger, Vec2 position);
     std::optional<PointerEvent> fingerMotion(std::int64_t finger, Vec2 position);
     std::optional<PointerEvent> fingerUp(std::int64_t finger, Vec2 position);
+    // The system took the pointer (focus lost, app sent away): whatever was pressed ends
+    // without a release; the next finger down becomes the pointer.
+    PointerEvent cancel();
 
 private:
     std::optional<std::int64_t> finger_; // the finger that is the pointer

@@ -109,7 +109,37 @@ void WindowPlatform::handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            engine.queuePointerEvent(pointer_.cancel());
+            engine.suspend();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: engine.resume(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A press held while another window takes over would otherwise never end.
+            engine.queuePointerEvent(pointer_.cancel());
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+            engine.suspend();
+#endif
+            break;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.resume(); break;
+#endif
+        default: break;
+        }
+        break;
+    // The system is about to stop or kill the app: save first, it may not come back.
+    case SDL_APP_WILLENTERBACKGROUND:
+        engine.queuePointerEvent(pointer_.cancel());
+        engine.suspend();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND: engine.resume(); break;
+    case SDL_APP_TERMINATING:
+        engine.suspend();
+        quit_ = true;
         break;
     case SDL_KEYDOWN: {
         if (e.key.repeat) break;
@@ -178,6 +208,14 @@ void WindowPlatform::present() {
         nextFrame_ = 0;
     }
     lastPresent_ = now;
+}
+
+double WindowPlatform::nextFrameSeconds() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 last = lastFrameClock_;
+    lastFrameClock_ = now;
+    if (last == 0 || now <= last) return 1.0 / 60.0;
+    return static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool WindowPlatform::saveScreenshot(const std::string& path) {

@@ -39,6 +39,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     bool takeBackKey() override;
     bool openUrl(const std::string& url) override { return opener_.open(url); }
+    double nextFrameSeconds() override;
+    bool drawsEveryFrame() const override { return true; }
 
     bool hasVsync() const { return vsync_; }
     bool isFullscreen() const;
@@ -61,6 +63,7 @@ private:
     std::uint64_t lastPresent_ = 0;
     std::uint64_t nextFrame_ = 0;
     std::uint64_t probeStart_ = 0;
+    std::uint64_t lastFrameClock_ = 0;
     int probeFrames_ = 0;
 };
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The app sent away and killed, as a phone's system does: a fish found, the app
+# suspended, then SIGKILL with no chance to leave the scene; the next start still has
+# the find. While suspended no game time passes: the scene stays where it was.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+pid=0
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+data="$work/d1"
+printf 'at 2.0 tap-object Fish8(Clone)\nat 2.5 suspend\n' > "$work/away.txt"
+"$bin" --headless --data-dir "$data" --scene GamePlay1 --seed 0 --script "$work/away.txt" --seconds 100000 \
+  >/dev/null 2>&1 &
+pid=$!
+# Wait for the find to reach the store, read without disturbing the running game.
+found=no
+for _ in $(seq 1 200); do
+  if python3 - "$data/prefs.db" <<'PY' 2>/dev/null; then
+import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+rows = dict(db.execute("select * from prefs").fetchall()) if db else {}
+sys.exit(0 if any(v == "OK" for v in rows.values()) else 1)
+PY
+    found=yes
+    break
+  fi
+  sleep 0.05
+done
+sleep 0.2
+kill -9 $pid 2>/dev/null
+wait $pid 2>/dev/null
+[ $found = yes ] || fail "the suspended game never stored its find"
+progress=$("$bin" --data-dir "$data" --dump-progress)
+echo "$progress" | grep -q '"fish8": "OK"' || fail "the find survives the kill: $progress"
+echo "$progress" | grep -q '"fishCount_GamePlay1": 1' || fail "the count survives the kill: $progress"
+
+# Suspended for a long while and resumed: the fish are where they were.
+printf 'at 1.0 suspend\nat 30.0 resume\n' > "$work/pause.txt"
+a=$("$bin" --headless --data-dir "$work/d2" --scene GamePlay1 --seed 3 --seconds 1.0 --dump-tree 2>/dev/null |
+    grep 'Fish8(Clone)')
+b=$("$bin" --headless --data-dir "$work/d3" --scene GamePlay1 --seed 3 --script "$work/pause.txt" --seconds 30.0 \
+    --dump-tree 2>/dev/null | grep 'Fish8(Clone)')
+[ -n "$a" ] && [ "$a" = "$b" ] || fail "no game time passes while suspended: '$a' against '$b'"
+
+[ $failures -eq 0 ] && echo "all lifecycle runs passed"
+exit $failures
