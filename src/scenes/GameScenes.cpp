@@ -5,9 +5,10 @@
 #include "scenes/FishTemplates.h"
 #include "scenes/GamePlay1.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelChooserScene.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlaceholderScenes.h"
-#include "scenes/ShellScenes.h"
+#include "scenes/SplashScene.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace ld {

@@ -1,16 +1,21 @@
 // The exploration levels share one structure; a LevelDef says what differs between them
 // (the art, the depth, where fish may start, which fish swim and which stand still).
 //
+// A level is built by sections, one per subsystem, each in the folder of this one that
+// names it; LevelParts carries what one section made to the sections after it.
+//
 // Tree of a level, in order (the order is the order of creation calls):
 //   Canvas        GameStatus (LevelStatusController; counters), PauseButton, PlayGame,
 //                 Panels (UIPanelController: pausePanel, levelCompletePanel,
-//                 miniGameReadyPanel, miniGameTry, infoBG)
-//   AquaCanvas    child 0 shown once the level's mini-game is open
-//   Main Camera   Camera, SmoothCamera2D, SceneLoader
+//                 miniGameReadyPanel, miniGameTry, infoBG)                 shell/LevelPanels
+//   AquaCanvas    child 0 shown once the level's mini-game is open         shell/LevelPanels
+//   Main Camera   Camera, SmoothCamera2D, SceneLoader                      level/LevelWorld
 //   Background    the level's rectangle (2732 x 1536 per band) and its band pictures
 //   LeftPoint, RightPoint, UpPoint, DownPoint   markers outside the edges
+//   Player        the diver: child 0 its bounds, children 1-6 body parts,
+//                 PlayerCoinCollector                                       level/LevelDiver
 //   SpawnPositions (FishController) and FishController (spawners and placed fish)
-//   Player        the diver: child 0 its bounds, children 1-6 body parts, PlayerCoinCollector
+//                                                                           level/LevelFish
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
 #pragma once
@@ -24,6 +29,8 @@ namespace ld {
 
 class Scene;
 class GameObject;
+class LevelStatusController;
+class SmoothCamera2D;
 
 struct LevelDef {
     struct Spawner {
@@ -45,8 +52,21 @@ struct LevelDef {
     float cameraLerp = 2.0f;
 };
 
+// What the sections have built so far; each fills its own part.
+struct LevelParts {
+    Scene& scene;
+    const LevelDef& def;
+    int depth = 1;                              // bands, at least 1
+    GameObject* canvas = nullptr;               // the level's canvas
+    LevelStatusController* status = nullptr;    // the counters
+    GameObject* infoBG = nullptr;               // the fish information background
+    GameObject* camera = nullptr;
+    SmoothCamera2D* follow = nullptr;
+    GameObject* background = nullptr;
+    GameObject* diver = nullptr;
+    GameObject* fishRoot = nullptr;             // "FishController"
+};
+
 void buildLevel(Scene& s, const LevelDef& def);
-// The diver as a level places it (the boy's look): root tagged "Player".
-GameObject* buildDiver(Scene& s, Vec3 position);
 
 } // namespace ld

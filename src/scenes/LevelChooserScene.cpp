@@ -9,7 +9,7 @@
 //     Dots         DotN (a socket) with its Fill (child 0, shown at scale 100)
 //     BackButton
 //   Story          see StoryOverlay.h
-#include "scenes/MenuScenes.h"
+#include "scenes/LevelChooserScene.h"
 
 #include "core/Tween.h"
 #include "core/UI.h"

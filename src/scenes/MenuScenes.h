@@ -1,10 +1,9 @@
-// The screens between the splash and the levels: the main menu, the boy-or-girl screen
-// and the level chooser (which also holds the picture story, see StoryOverlay.h).
+// The screens between the splash and the level chooser: the main menu and the
+// boy-or-girl screen.
 #pragma once
 
 namespace ld {
 class Scene;
 void buildMenu(Scene& s);
 void buildCharacterChooser(Scene& s);
-void buildLevelChooser(Scene& s);
 } // namespace ld

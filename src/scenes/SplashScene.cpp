@@ -1,4 +1,4 @@
-#include "scenes/ShellScenes.h"
+#include "scenes/SplashScene.h"
 
 #include "core/Animation.h"
 #include "core/Tween.h"

@@ -1,0 +1,52 @@
+#include "scenes/level/LevelWorld.h"
+
+#include "core/UI.h"
+#include "level/SmoothCamera2D.h"
+#include "scenes/SceneKit.h"
+#include "shell/SceneLoader.h"
+
+namespace ld {
+
+namespace {
+constexpr float kBandPixels = 1536;
+constexpr float kLevelPixels = 2732;
+} // namespace
+
+void addCameraAndBackground(LevelParts& parts) {
+    Scene& s = parts.scene;
+    const LevelDef& def = parts.def;
+    const int depth = parts.depth;
+    const float S = kBandPixels / 100.0f;
+
+    GameObject* cam = kit::mainCamera(s, def.water);
+    auto* follow = cam->addComponent<SmoothCamera2D>();
+    cam->addComponent<SceneLoader>();
+    parts.camera = cam;
+    parts.follow = follow;
+
+    GameObject* bg = s.createObject("Background");
+    bg->setLocalPosition({0, -(S * static_cast<float>(depth - 1)) / 2, 5});
+    bg->addComponent<RectSize>(kLevelPixels, kBandPixels * static_cast<float>(depth));
+    for (int b = 0; b < depth; ++b) {
+        const float y = -S * static_cast<float>(b);
+        GameObject* band = kit::sprite(s, nullptr, "Band" + std::to_string(b), def.bandArt + std::to_string(b),
+                                       {0, y, 5}, -100);
+        band->setParent(bg, true);
+    }
+    parts.background = bg;
+
+    GameObject* markers[4];
+    const char* markerNames[] = {"LeftPoint", "RightPoint", "UpPoint", "DownPoint"};
+    for (int i = 0; i < 4; ++i) markers[i] = s.createObject(markerNames[i]);
+
+    follow->lerpSpeed = def.cameraLerp;
+    follow->bgPanel = Ref<GameObject>(bg);
+    follow->depth = depth;
+    follow->leftPoint = Ref<GameObject>(markers[0]);
+    follow->rightPoint = Ref<GameObject>(markers[1]);
+    follow->upPoint = Ref<GameObject>(markers[2]);
+    follow->downPoint = Ref<GameObject>(markers[3]);
+    follow->distanceToNear = 1.5f;
+}
+
+} // namespace ld

@@ -1,0 +1,105 @@
+#include "scenes/shell/LevelPanels.h"
+
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/UI.h"
+#include "level/LevelStatusController.h"
+#include "scenes/SceneKit.h"
+#include "shell/SceneLoader.h"
+#include "shell/SetUIForScreen.h"
+#include "shell/UIPanelController.h"
+
+namespace ld {
+
+namespace {
+
+const Color kInk = Color::rgb(0x17324D);
+
+GameObject* panel(Scene& s, GameObject* container, const std::string& name, const std::string& title) {
+    GameObject* p = kit::image(s, container, name, "UI/panel", {1200, 800});
+    kit::text(s, p, "Title", title, 96, {1000, 160}, {0, 230, 0}, kInk);
+    p->setActive(false);
+    return p;
+}
+
+GameObject* statusBar(Scene& s, GameObject* canvas, LevelStatusController*& level) {
+    GameObject* status = kit::image(s, canvas, "GameStatus", "UI/status_bar", {980, 190});
+    level = status->addComponent<LevelStatusController>();
+    auto counter = [&](const std::string& name, const std::string& icon, float x, const std::string& value) {
+        GameObject* c = Scene::createChild(*status, name);
+        c->setLocalPosition({x, 0, 0});
+        GameObject* ic = kit::image(s, c, "Icon", icon, {120, 120}, {-70, 0, 0});
+        Scene::createChild(*ic, "Target");
+        GameObject* glow = kit::image(s, c, "Highlight", "UI/counter_highlight", {300, 170});
+        glow->getComponent<Image>()->raycastTarget = false;
+        glow->setActive(false);
+        return kit::text(s, c, "Label", value, 64, {170, 100}, {70, 0, 0}, Color::white());
+    };
+    level->objectCountText = Ref<Text>(counter("ObjectCounter", "UI/icon_object", -320, "0/3"));
+    level->fishCountText = Ref<Text>(counter("FishCounter", "UI/icon_fish", 0, "0/10"));
+    counter("CoinCounter", "UI/coin", 320, "0");
+    status->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::upLeft;
+    return status;
+}
+
+} // namespace
+
+void addStatusAndPanels(LevelParts& parts) {
+    Scene& s = parts.scene;
+    GameObject* canvas = kit::canvas(s, "Canvas", 10);
+    parts.canvas = canvas;
+    statusBar(s, canvas, parts.status);
+
+    Button* pause = kit::button(s, canvas, "PauseButton", "UI/button_pause", {170, 170}, {}, nullptr);
+    pause->gameObject().tag = "BackButton";
+    pause->gameObject().addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::upRight;
+
+    GameObject* chest = kit::image(s, canvas, "PlayGame", "UI/chest_closed", {220, 190});
+    chest->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::downRight;
+
+    const Vec2 view = kit::viewSize();
+    GameObject* panelsObj =
+        kit::image(s, canvas, "Panels", "", {view.x + 8, view.y + 8}, {}, Color{0.02f, 0.1f, 0.2f, 0.55f});
+    auto* pc = panelsObj->addComponent<UIPanelController>();
+    Ref<UIPanelController> panels(pc);
+    pause->addListener([panels] {
+        if (panels) panels->openPausePanel("pausePanel");
+    });
+    auto close = [panels] {
+        if (panels) panels->closePanel();
+    };
+
+    GameObject* pausePanel = panel(s, panelsObj, "pausePanel", "Paused");
+    kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, close);
+    // Leaving goes through the scene loader on the level's camera.
+    kit::button(s, pausePanel, "Leave", "UI/button_home", {240, 240}, {200, -120, 0}, [] {
+        if (Camera* cam = Engine::current().mainCamera())
+            if (auto* loader = cam->gameObject().getComponent<SceneLoader>()) loader->openScene("LevelChooser");
+    });
+    GameObject* done = panel(s, panelsObj, "levelCompletePanel", "Well done!");
+    kit::image(s, done, "Star", "UI/panel_title_star", {260, 260}, {0, 20, 0});
+    kit::text(s, done, "Message", "A new sea is open!", 60, {1000, 100}, {0, -140, 0}, kInk);
+    kit::button(s, done, "Continue", "UI/button_next", {200, 200}, {0, -290, 0}, close);
+    GameObject* ready = panel(s, panelsObj, "miniGameReadyPanel", "A game is ready!");
+    kit::image(s, ready, "Chest", "a_opened_chest", {300, 260}, {0, 20, 0});
+    kit::button(s, ready, "Continue", "UI/button_next", {200, 200}, {0, -260, 0}, close);
+    GameObject* again = panel(s, panelsObj, "miniGameTry", "Again?");
+    kit::text(s, again, "Message", "", 60, {1000, 100}, {0, 60, 0}, kInk);
+    kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr);
+    kit::button(s, again, "PlayAgain", "UI/button_play", {220, 220}, {200, -160, 0}, nullptr);
+    parts.infoBG = kit::image(s, panelsObj, "infoBG", "UI/panel", {1400, 900});
+    parts.infoBG->setActive(false);
+    panelsObj->setActive(false);
+    pc->pause = Ref<GameObject>(&pause->gameObject());
+    pc->pausePanel = Ref<GameObject>(pausePanel);
+    pc->levelCompletePanel = Ref<GameObject>(done);
+    pc->miniGameReadyPanel = Ref<GameObject>(ready);
+    pc->miniGameTry = Ref<GameObject>(again);
+
+    GameObject* aqua = kit::canvas(s, "AquaCanvas", 11);
+    GameObject* miniButton = kit::image(s, aqua, "MiniGame", "a_opened_chest", {200, 170});
+    miniButton->setActive(false);
+    aqua->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::downLeft;
+}
+
+} // namespace ld
