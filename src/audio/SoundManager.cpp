@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "progress/Keys.h"
 
 namespace ld {
@@ -38,6 +39,15 @@ bool soundIsOn() {
 
 void playEffect(int slot) {
     if (SoundManager* s = findSoundManager()) s->PlaySound(slot);
+}
+
+void playVoiceLine(const std::string& path) {
+    GameObject* voice = findObject("Sound&MusicManager");
+    if (!voice || !soundIsOn()) return;
+    if (auto* src = voice->getComponent<AudioSource>()) {
+        src->clip = loadClip(path + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
+        src->play();
+    }
 }
 
 } // namespace ld

@@ -10,6 +10,7 @@
 #include "core/Behaviour.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ld {
@@ -36,5 +37,8 @@ SoundManager* findSoundManager();
 bool soundIsOn();
 // Plays an effect slot on "Sound" if it exists.
 void playEffect(int slot);
+// Speaks a line: the clip at `path` + the chosen character's index ("GameCharacter", 0
+// the boy, 1 the girl) on the voice source "Sound&MusicManager", while sound is on.
+void playVoiceLine(const std::string& path);
 
 } // namespace ld

@@ -78,7 +78,7 @@ void addParticles(std::vector<Item>& out, const View& view, const ParticleSystem
         if (color.a <= 0 || !view.inDepth(p.position.z)) continue;
         const float h = p.size * 0.5f;
         const Vec3 c = p.position;
-        Item item{c.z, 0, {}};
+        Item item{c.z, ps.sortingOrder, {}};
         item.quad.sprite = ps.sprite.get();
         item.quad.color = color;
         const Vec3 world[4] = {{c.x - h, c.y - h, c.z}, {c.x + h, c.y - h, c.z}, {c.x + h, c.y + h, c.z},
@@ -141,10 +141,14 @@ void drawScene(Engine& engine, RenderDevice& device) {
             if (a.z != b.z) return a.z > b.z;
             return a.order < b.order;
         });
-        for (const Item& it : items) device.drawQuad(it.quad);
+        auto above = std::stable_partition(items.begin(), items.end(),
+                                           [](const Item& it) { return it.order < kAboveCanvases; });
+        for (auto it = items.begin(); it != above; ++it) device.drawQuad(it->quad);
+        engine.ui().drawCanvases(device);
+        for (auto it = above; it != items.end(); ++it) device.drawQuad(it->quad);
+    } else {
+        engine.ui().drawCanvases(device);
     }
-
-    engine.ui().drawCanvases(device);
     device.endFrame();
 }
 

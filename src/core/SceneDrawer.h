@@ -7,7 +7,10 @@
 // become window pixels (origin top-left, y down) of the engine's screen size.
 //
 // Order: larger world z first (farther), then lower sortingOrder, then tree order;
-// a later quad covers an earlier one. Particles count as sortingOrder 0 of their system.
+// a later quad covers an earlier one. Particles take their system's sortingOrder.
+// Sprites and particles with a sortingOrder of kAboveCanvases or more are drawn after
+// the canvases, in the same order among themselves: a found object flying into the
+// status bar stays in sight.
 // Skipped: fully transparent colours, quads wholly outside the window, and objects
 // nearer than the camera's near clip plane or beyond its far one.
 #pragma once
@@ -16,6 +19,8 @@ namespace ld {
 
 class Engine;
 class RenderDevice;
+
+inline constexpr int kAboveCanvases = 1000;
 
 // Draws one whole frame (beginFrame ... endFrame) of the engine's scene on the device.
 void drawScene(Engine& engine, RenderDevice& device);

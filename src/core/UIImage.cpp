@@ -8,7 +8,7 @@ namespace ld {
 Vec2 Image::nativeSize() const { return spriteUISize(sprite.get()); }
 
 void Image::draw(RenderDevice& device, const UIDrawContext& ctx) const {
-    if (ctx.size.x == 0 || ctx.size.y == 0) return;
+    if (ctx.size.x == 0 || ctx.size.y == 0 || (hideWithoutSprite && !sprite)) return;
     DrawQuad q;
     q.sprite = sprite.get();
     q.color = multiplyColor(color, ctx.multiply);

@@ -16,6 +16,9 @@ public:
     // Draws the sprite at its own aspect ratio, as large as fits, centred in the rectangle.
     // Hits still use the whole rectangle.
     bool preserveAspect = false;
+    // Draw nothing while there is no sprite (a slot waiting for its picture) instead of
+    // a plain rectangle of the colour.
+    bool hideWithoutSprite = false;
 
     // The sprite's size in UI pixels (pixels / pixels-per-unit x 100); zero without a sprite.
     Vec2 nativeSize() const override;

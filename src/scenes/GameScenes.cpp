@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/Resources.h"
 #include "scenes/FishTemplates.h"
+#include "scenes/collectibles/CollectibleTemplates.h"
 #include "scenes/GamePlay1.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelChooserScene.h"
@@ -15,6 +16,7 @@ namespace ld {
 
 void registerGameScenes(Engine& engine) {
     registerFishTemplates(engine.resources());
+    registerCollectibleTemplates(engine.resources());
     // Build order: the splash first; it opens the scene at index 1.
     engine.registerScene("Splash", buildSplash);
     engine.registerScene("Menu", buildMenu);

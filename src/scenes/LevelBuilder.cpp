@@ -2,6 +2,8 @@
 
 #include "level/UIAnimController.h"
 #include "scenes/SceneKit.h"
+#include "scenes/collectibles/LevelCollectibles.h"
+#include "scenes/level/LevelCave.h"
 #include "scenes/level/LevelDiver.h"
 #include "scenes/level/LevelFish.h"
 #include "scenes/level/LevelWorld.h"
@@ -17,8 +19,11 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addCameraAndBackground(parts);
     addDiver(parts);
     addFish(parts);
-    // Hidden objects and coins, the cave, the mini-game and the schools and ambient
-    // creatures add their sections here, each from its own folder.
+    addCave(parts);
+    addHiddenObjects(parts);
+    addCoins(parts);
+    // The mini-game and the schools and ambient creatures add their sections here, each
+    // from its own folder.
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
     kit::loadingScreen(s);
     kit::audio(s);

@@ -22,6 +22,7 @@
 
 #include "core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class Scene;
 class GameObject;
 class LevelStatusController;
 class SmoothCamera2D;
+class Text;
 
 struct LevelDef {
     struct Spawner {
@@ -50,6 +52,23 @@ struct LevelDef {
     std::vector<Spawner> spawners;
     std::vector<Placed> placed;
     float cameraLerp = 2.0f;
+
+    // Hidden objects: ten hiding places on each side (world units; more are ignored).
+    std::vector<Vec2> leftHidingPlaces, rightHidingPlaces;
+    // Coins: each field scatters goldCounts[b] coins between positions[b] and
+    // positions[b + 1] in world y, x in [xLeft, xRight], at least `distance` apart.
+    struct CoinField {
+        std::vector<int> goldCounts;
+        std::vector<float> positions;
+        float xLeft = 0, xRight = 0, distance = 2;
+    };
+    std::vector<CoinField> coinFields;
+    // A cave one level-width beside the second band, when the level has one.
+    struct Cave {
+        bool isLeft = false;
+        std::string art;     // the cave room's picture
+    };
+    std::optional<Cave> cave;
 };
 
 // What the sections have built so far; each fills its own part.
@@ -59,6 +78,7 @@ struct LevelParts {
     int depth = 1;                              // bands, at least 1
     GameObject* canvas = nullptr;               // the level's canvas
     LevelStatusController* status = nullptr;    // the counters
+    Text* coinLabel = nullptr;                  // the coin counter's label
     GameObject* infoBG = nullptr;               // the fish information background
     GameObject* camera = nullptr;
     SmoothCamera2D* follow = nullptr;

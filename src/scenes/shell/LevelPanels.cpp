@@ -22,7 +22,7 @@ GameObject* panel(Scene& s, GameObject* container, const std::string& name, cons
     return p;
 }
 
-GameObject* statusBar(Scene& s, GameObject* canvas, LevelStatusController*& level) {
+GameObject* statusBar(Scene& s, GameObject* canvas, LevelStatusController*& level, Text*& coinLabel) {
     GameObject* status = kit::image(s, canvas, "GameStatus", "UI/status_bar", {980, 190});
     level = status->addComponent<LevelStatusController>();
     auto counter = [&](const std::string& name, const std::string& icon, float x, const std::string& value) {
@@ -37,7 +37,7 @@ GameObject* statusBar(Scene& s, GameObject* canvas, LevelStatusController*& leve
     };
     level->objectCountText = Ref<Text>(counter("ObjectCounter", "UI/icon_object", -320, "0/3"));
     level->fishCountText = Ref<Text>(counter("FishCounter", "UI/icon_fish", 0, "0/10"));
-    counter("CoinCounter", "UI/coin", 320, "0");
+    coinLabel = counter("CoinCounter", "UI/coin", 320, "0");
     status->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::upLeft;
     return status;
 }
@@ -48,7 +48,7 @@ void addStatusAndPanels(LevelParts& parts) {
     Scene& s = parts.scene;
     GameObject* canvas = kit::canvas(s, "Canvas", 10);
     parts.canvas = canvas;
-    statusBar(s, canvas, parts.status);
+    statusBar(s, canvas, parts.status, parts.coinLabel);
 
     Button* pause = kit::button(s, canvas, "PauseButton", "UI/button_pause", {170, 170}, {}, nullptr);
     pause->gameObject().tag = "BackButton";
