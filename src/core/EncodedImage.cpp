@@ -20,13 +20,22 @@ bool accept(std::uint32_t w, std::uint32_t h, int& width, int& height) {
     return true;
 }
 
-// The signature, then the IHDR chunk first of all: length, type, width, height.
+// The signature, then the IHDR chunk first of all: length, type, width, height. Every
+// chunk must lie inside the bytes up to IEND: the decoder would otherwise trust a
+// chunk's length and spend a long while checksumming data that is not there.
 bool pngSize(const std::uint8_t* d, std::size_t n, int& width, int& height) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (n < 24) return false;
     for (int i = 0; i < 8; ++i)
         if (d[i] != kSignature[i]) return false;
     if (d[12] != 'I' || d[13] != 'H' || d[14] != 'D' || d[15] != 'R') return false;
+    for (std::size_t i = 8;;) {
+        if (n - i < 12) return false; // length, type and checksum at least
+        const std::size_t length = be32(d + i);
+        if (length > n - i - 12) return false;
+        if (d[i + 4] == 'I' && d[i + 5] == 'E' && d[i + 6] == 'N' && d[i + 7] == 'D') break;
+        i += length + 12;
+    }
     return accept(be32(d + 16), be32(d + 20), width, height);
 }
 

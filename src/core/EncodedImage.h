@@ -16,7 +16,8 @@
 namespace ld {
 
 // The width and height in the header of PNG or JPEG bytes; false for anything else,
-// a header cut short, or a size of 0.
+// a header cut short, a PNG whose chunks do not all fit in the bytes, a size of 0, or a
+// side over 4096 pixels.
 bool encodedImageSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
 // A sprite drawn from PNG or JPEG bytes; null bytes count as none.
