@@ -42,7 +42,8 @@ namespace ld {
 
 struct HttpOptions {
     // Seconds of real time allowed to reach the server (name lookup, connection, TLS
-    // handshake). Not positive: no limit of its own (totalTimeoutSeconds still holds).
+    // handshake). Not positive: the network library's own long limit (300 s for libcurl);
+    // totalTimeoutSeconds holds in any case.
     float connectTimeoutSeconds = 5.0f;
     // Seconds of real time for the whole request, connecting included. Not positive: no
     // limit, which only a caller that can afford to wait for ever should choose.
@@ -55,7 +56,7 @@ struct HttpOptions {
 
 enum class HttpError : std::uint8_t {
     none,     // an answer arrived; its status says what kind
-    refused,  // not an http or https address (or a redirect to one); nothing was sent
+    refused,  // not an http or https address, so nothing was sent; or a redirect to one, not followed
     offline,  // this client makes no requests at all
     connect,  // the host could not be found or reached
     timeout,  // a time limit passed
