@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         Engine engine(cfg);
         engine.setPreferences(&prefs);
         engine.setAudioBackend(platform->createAudio());
+        engine.setHttpClient(platform->createHttp());
         Platform* p = platform.get();
         engine.urlOpener = [p](const std::string& url) { return p->openUrl(url); };
         registerGameScenes(engine);

@@ -17,7 +17,7 @@
 //
 // Order within one frame (Engine::frame):
 //   1 input  2 start()  3 physics steps: fixedUpdate(), world step, trigger reports
-//   4 update()  5 sequences resume, then tweens advance  6 lateUpdate()
+//   4 update()  5 downloads move on, sequences resume, then tweens advance  6 lateUpdate()
 //   7 drawing  8 deferred destroys, then a requested scene load.
 // Within each step behaviours run in tree order: the active scene's roots in order,
 // depth first, components in the order they were added, then the persistent objects.

@@ -3,6 +3,7 @@
 #include "core/Audio.h"
 #include "core/Behaviour.h"
 #include "core/Camera.h"
+#include "core/Http.h"
 #include "core/Log.h"
 #include "core/Physics.h"
 #include "core/Resources.h"
@@ -32,7 +33,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), screenW_(config_.screenWidth),
       screenH_(config_.screenHeight), prefs_(&memoryPrefs_), resources_(std::make_unique<Resources>()),
       physics_(), tweens_(), ui_(), sequences_(std::make_unique<SequenceScheduler>()),
-      audio_(std::make_unique<SilentAudio>()) {
+      audio_(std::make_unique<SilentAudio>()), http_(std::make_unique<OfflineHttpClient>()) {
     if (gCurrent) throw std::logic_error("only one Engine may exist at a time");
     gCurrent = this;
     physics_ = std::make_unique<PhysicsWorld>();
@@ -59,6 +60,10 @@ Engine* Engine::currentOrNull() { return gCurrent; }
 
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
     audio_ = backend ? std::move(backend) : std::make_unique<SilentAudio>();
+}
+
+void Engine::setHttpClient(std::unique_ptr<HttpClient> client) {
+    http_ = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
 }
 
 void Engine::shutdown() {
@@ -511,7 +516,8 @@ void Engine::frame(float unscaledDt, const std::function<void()>& draw) {
     // 4 update
     each(&Behaviour::update);
 
-    // 5 sequences, then tweens
+    // 5 downloads, sequences, then tweens
+    http_->poll();
     sequences_->resumeReady(t.time, t.frameCount);
     tweens_->advance(dt);
 

@@ -11,7 +11,8 @@
 //   3 physics: for each 0.02 s of accumulated scaled time: fixedUpdate() of every
 //     behaviour, world step, trigger enter/stay/leave reports
 //   4 update()
-//   5 sequences whose wait is over resume; then tweens advance
+//   5 downloads move on (finished ones are done), sequences whose wait is over resume;
+//     then tweens advance
 //   6 lateUpdate()
 //   7 drawing (the draw callback handed to frame())
 //   8 deferred destroys (children first, onDisable then onDestroy), then a requested
@@ -44,6 +45,7 @@ class TweenSystem;
 class UISystem;
 class SequenceScheduler;
 class AudioBackend;
+class HttpClient;
 class Resources;
 
 struct EngineConfig {
@@ -133,6 +135,9 @@ public:
     SequenceScheduler& sequences() { return *sequences_; }
     AudioBackend& audio() { return *audio_; }
     void setAudioBackend(std::unique_ptr<AudioBackend> backend);
+    // The HTTP client (Http.h); until one is set, every request fails as offline.
+    HttpClient& http() { return *http_; }
+    void setHttpClient(std::unique_ptr<HttpClient> client);
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     // Opens an http or https address with the system; anything else is refused.
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<HttpClient> http_;
     std::vector<Behaviour*> scratch_;
 
     friend class GameObject;

@@ -5,10 +5,12 @@
 
 #include "core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ld {
 
@@ -17,6 +19,9 @@ class GameObject;
 struct Sprite {
     std::string name;           // the last piece of its path ("hidden_7")
     std::string file;           // absolute file path; empty for sprites made in code
+    // PNG or JPEG bytes (a downloaded image), decoded on first draw; used when there is no
+    // file. A sprite with neither is drawn as a plain rectangle of its colour.
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded;
     int width = 0, height = 0;  // pixels
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};     // 0..1 of the image, from the bottom-left

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Audio.h"
+#include "core/Http.h"
 #include "core/RenderDevice.h"
 
 #include <memory>
@@ -20,6 +21,9 @@ struct PlatformOptions {
     int height = 768;
     std::string title = "Little Diver";
     std::string iconFile; // PNG; empty for none
+    // Headless only: the origin ("http://127.0.0.1:8080") that HTTP requests go to for
+    // real, path and query kept; empty answers them from a table that is empty at first.
+    std::string httpServer;
 };
 
 class Platform {
@@ -27,6 +31,8 @@ public:
     virtual ~Platform() = default;
     // The sound backend for the engine (silent when there is no device).
     virtual std::unique_ptr<AudioBackend> createAudio() = 0;
+    // The HTTP client for the engine: the network in a window, the table headless.
+    virtual std::unique_ptr<HttpClient> createHttp() = 0;
     // Where frames are drawn; null when nothing is drawn.
     virtual RenderDevice* renderer() = 0;
     // Moves window and touch events into the engine (pointer events, screen size);

@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "platform/headless/TableHttpClient.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/UrlOpener.h"
 
@@ -16,7 +17,7 @@ std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions& options)
 }
 
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options)
-    : width_(std::max(1, options.width)), height_(std::max(1, options.height)) {
+    : width_(std::max(1, options.width)), height_(std::max(1, options.height)), httpServer_(options.httpServer) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         debugLog(std::string("headless: cannot make the offscreen frame: ") + SDL_GetError());
@@ -32,6 +33,12 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 std::unique_ptr<AudioBackend> HeadlessPlatform::createAudio() { return std::make_unique<SilentAudio>(); }
+
+std::unique_ptr<HttpClient> HeadlessPlatform::createHttp() {
+    auto table = std::make_unique<TableHttpClient>();
+    if (!table->setServer(httpServer_)) debugLog("headless: not an HTTP server address: " + httpServer_);
+    return table;
+}
 
 bool HeadlessPlatform::pumpEvents(Engine& engine) {
     engine.setScreenSize(width_, height_);

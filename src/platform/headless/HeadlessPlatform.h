@@ -23,6 +23,8 @@ public:
     ~HeadlessPlatform() override;
 
     std::unique_ptr<AudioBackend> createAudio() override;
+    // A TableHttpClient, sent to options.httpServer when that is set.
+    std::unique_ptr<HttpClient> createHttp() override;
     // Null only when the offscreen surface could not be made.
     RenderDevice* renderer() override { return device_.get(); }
     // Sets the engine's screen size to the surface's; false once SIGTERM or SIGINT came.
@@ -44,6 +46,7 @@ public:
 private:
     StopSignal stop_;
     int width_, height_;
+    std::string httpServer_;
     SDL_Surface* surface_ = nullptr; // outlives the device's renderer
     std::unique_ptr<SdlRenderDevice> device_;
     std::vector<std::string> opened_;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ld {
@@ -21,7 +22,7 @@ struct SpriteTexture {
     SpriteTexture(const SpriteTexture&) = delete;
     SpriteTexture& operator=(const SpriteTexture&) = delete;
     ~SpriteTexture() {
-        if (!alive.expired()) SDL_DestroyTexture(texture);
+        if (texture && !alive.expired()) SDL_DestroyTexture(texture);
     }
 };
 
@@ -55,15 +56,24 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
         auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
         if (!st->alive.expired() && st->token == alive_.get()) return st->texture;
     }
-    if (failed_.count(sprite.file)) return nullptr;
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
-    if (!tex) {
-        failed_.insert(sprite.file);
-        debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
-        return nullptr;
+    SDL_Texture* tex = nullptr;
+    if (!sprite.file.empty()) {
+        if (failed_.count(sprite.file)) return nullptr;
+        tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+        if (!tex) {
+            failed_.insert(sprite.file);
+            debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
+            return nullptr;
+        }
+    } else {
+        // Downloaded bytes: a failure is remembered on the sprite itself (a texture of
+        // null), so bad bytes are tried once and then draw nothing.
+        tex = decode(sprite);
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
     auto st = std::make_shared<SpriteTexture>();
     st->texture = tex;
     st->token = alive_.get();
@@ -72,10 +82,27 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
     return tex;
 }
 
+SDL_Texture* SdlRenderDevice::decode(const Sprite& sprite) {
+    // The size check comes first: it refuses what is no PNG or JPEG, and pictures too
+    // large to decode safely, before the decoder sees a byte.
+    if (!sprite.encoded || sprite.width <= 0 || sprite.height <= 0) {
+        debugLog("cannot decode the image " + sprite.name + ": not a PNG or JPEG of a usable size");
+        return nullptr;
+    }
+    const auto& bytes = *sprite.encoded;
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) debugLog("cannot decode the image " + sprite.name + ": " + IMG_GetError());
+    return tex;
+}
+
 void SdlRenderDevice::drawQuad(const DrawQuad& q) {
     if (q.color.a <= 0) return;
     SDL_Texture* tex = nullptr;
-    if (q.sprite && !q.sprite->file.empty()) {
+    if (q.sprite && (!q.sprite->file.empty() || q.sprite->encoded)) {
         tex = textureFor(*q.sprite);
         if (!tex) return;
     }

@@ -4,8 +4,9 @@
 // Quads are two textured triangles with the quad's colour on every vertex (the tint and
 // its alpha, blended over what is below). A sprite's image is loaded from Sprite::file on
 // its first draw with linear filtering and kept in Sprite::texture; a sprite made in code
-// (no file) and a null sprite draw a solid rectangle in the quad's colour. An image that
-// cannot be loaded is logged once and draws nothing.
+// (no file) and a null sprite draw a solid rectangle in the quad's colour. A sprite of
+// downloaded bytes (Sprite::encoded) is decoded from memory the same way on its first
+// draw. An image that cannot be loaded or decoded is logged once and draws nothing.
 #pragma once
 
 #include "core/RenderDevice.h"
@@ -43,6 +44,7 @@ public:
 
 private:
     SDL_Texture* textureFor(const Sprite& sprite);
+    SDL_Texture* decode(const Sprite& sprite);
     bool drawAxisAligned(const DrawQuad& q, SDL_Texture* tex);
 
     SDL_Renderer* renderer_;

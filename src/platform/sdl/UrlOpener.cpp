@@ -1,5 +1,6 @@
 #include "platform/sdl/UrlOpener.h"
 
+#include "core/Http.h"
 #include "core/Log.h"
 
 #include <cerrno>
@@ -10,16 +11,6 @@
 namespace ld {
 
 namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // The address as a log can show it: control characters as \xNN.
 std::string printable(std::string_view url) {
@@ -39,19 +30,7 @@ std::string printable(std::string_view url) {
 
 } // namespace
 
-bool isOpenableUrl(std::string_view url) {
-    size_t rest;
-    if (startsWithNoCase(url, "http://")) rest = 7;
-    else if (startsWithNoCase(url, "https://")) rest = 8;
-    else return false;
-    for (char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F) return false;
-    }
-    // A host must follow the scheme.
-    const size_t hostEnd = url.find_first_of("/?#", rest);
-    return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > rest;
-}
+bool isOpenableUrl(std::string_view url) { return isHttpUrl(url); }
 
 bool acceptUrl(std::string_view url) {
     if (isOpenableUrl(url)) return true;

@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -86,6 +87,8 @@ WindowPlatform::~WindowPlatform() {
 }
 
 std::unique_ptr<AudioBackend> WindowPlatform::createAudio() { return MixerAudio::open(); }
+
+std::unique_ptr<HttpClient> WindowPlatform::createHttp() { return std::make_unique<CurlHttpClient>(); }
 
 bool WindowPlatform::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 

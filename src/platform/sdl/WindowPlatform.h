@@ -1,5 +1,6 @@
 // The desktop window: an SDL window and renderer, the mouse and the first finger as the
-// pointer, the sound device through SDL_mixer, and xdg-open for web addresses.
+// pointer, the sound device through SDL_mixer, xdg-open for web addresses and libcurl
+// for HTTP.
 //
 // Keys: F11 and Alt+Enter switch between the window and desktop fullscreen; Escape is
 // the back key. Closing the window, SIGTERM or SIGINT end the program (pumpEvents
@@ -32,6 +33,7 @@ public:
     ~WindowPlatform() override;
 
     std::unique_ptr<AudioBackend> createAudio() override;
+    std::unique_ptr<HttpClient> createHttp() override;
     RenderDevice* renderer() override { return device_.get(); }
     bool pumpEvents(Engine& engine) override;
     void present() override;
