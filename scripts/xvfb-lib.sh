@@ -1,42 +1,25 @@
 # shellcheck shell=bash
-# Shared by the Xvfb scripts (sourced, not run): reading a --dump-tree, and waiting on
-# files and windows with a deadline.
+# Shared by the Xvfb scripts (sourced, not run): where an object shows in a --dump-tree,
+# and waiting on files and windows with a deadline.
 
-# The window pixel "X Y" (top-left origin) of the first active object named NAME in a
-# --dump-tree, where a replay's tap-object would tap it, for a WxH screen; nothing when
-# there is no such object. Usage: tree_pixel NAME W H < tree
-# As the engine looks objects up: depth first, the scene before the persistent objects,
-# nothing below an inactive object; the main camera is the first active object tagged
-# "MainCamera", and the view is 15.36 world units high.
+# The window pixel "X Y" (top-left origin) at the centre of the first object named NAME
+# that shows on screen in a --dump-tree: the first, in the tree's order, whose line ends in
+# its rectangle "rect X Y W H" (only objects that are shown have one); nothing, and a
+# failure, when there is none. Usage: tree_pixel NAME < tree
 tree_pixel() {
-  awk -v want="$1" -v w="$2" -v h="$3" '
-    NR == 1 { next }                         # "scene NAME"
-    /^persistent$/ { skip = -1; next }
+  awk -v want="$1" '
+    NR == 1 || /^persistent$/ { next }          # "scene NAME", the persistent objects header
+    !/ rect -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$/ { next }
     {
-      line = $0
-      depth = 0
-      while (substr(line, 1, 2) == "  ") { line = substr(line, 3); depth++ }
-      if (skip >= 0 && depth > skip) next    # below an inactive object
-      skip = -1
-      p = length(line); while (p > 0 && substr(line, p, 2) != " (") p--
-      split(substr(line, p + 2), c, /[,)] */)
-      head = substr(line, 1, p - 1)          # name [tag] on|off
-      on = head ~ / on$/
-      sub(/ (on|off)$/, "", head)
-      t = length(head); while (t > 0 && substr(head, t, 2) != " [") t--
-      name = substr(head, 1, t - 1)
-      tag = substr(head, t + 2, length(head) - t - 2)
-      if (!on) { skip = depth; next }
-      if (tag == "MainCamera" && !cam) { cam = 1; cx = c[1]; cy = c[2] }
-      if (name == want && !found) { found = 1; ox = c[1]; oy = c[2] }
+      head = $0
+      sub(/^ +/, "", head)
+      if (!match(head, / \[[^]]*\] (on|off) \(/)) next
+      if (substr(head, 1, RSTART - 1) != want) next
+      printf "%d %d\n", $(NF - 3) + int($(NF - 1) / 2), $(NF - 2) + int($NF / 2)
+      found = 1
+      exit
     }
-    END {
-      if (!found) exit 1
-      ppu = h / (2 * 7.68)
-      x = (ox - cx) * ppu + w / 2
-      y = h - ((oy - cy) * ppu + h / 2)
-      printf "%d %d\n", (x < 0 ? x - 0.5 : x + 0.5), (y < 0 ? y - 0.5 : y + 0.5)
-    }'
+    END { exit !found }'
 }
 
 # Waits until FILE exists; gives up after SECONDS or as soon as process PID has ended.

@@ -141,32 +141,4 @@ int Runtime::run() {
     return exitCode_;
 }
 
-std::string dumpTree(const Engine& engine) {
-    std::string out = "scene " + engine.activeSceneName() + "\n";
-    char buf[128];
-    auto line = [&](const GameObject& o, int depth) {
-        Vec3 p = o.position();
-        std::snprintf(buf, sizeof buf, " (%.3f, %.3f, %.3f)\n", static_cast<double>(p.x), static_cast<double>(p.y),
-                      static_cast<double>(p.z));
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + o.name + " [" + o.tag + "] " +
-               (o.activeSelf() ? "on" : "off") + buf;
-    };
-    auto walkRoots = [&](const std::vector<std::shared_ptr<GameObject>>& roots) {
-        for (auto& r : roots) {
-            std::vector<std::pair<const GameObject*, int>> stack{{r.get(), 0}};
-            while (!stack.empty()) {
-                auto [o, d] = stack.back();
-                stack.pop_back();
-                line(*o, d);
-                auto& ch = o->children();
-                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), d + 1});
-            }
-        }
-    };
-    if (auto* s = engine.activeScene()) walkRoots(s->roots());
-    out += "persistent\n";
-    walkRoots(engine.persistentRoots());
-    return out;
-}
-
 } // namespace ld

@@ -44,8 +44,4 @@ private:
     int exitCode_ = 0;
 };
 
-// "scene NAME", then every object of the active scene and then the persistent ones,
-// one per line, indented two spaces per depth: name [tag] on|off (x, y, z).
-std::string dumpTree(const Engine& engine);
-
 } // namespace ld

@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "app/ReplayScript.h"
 #include "app/Runtime.h"
+#include "app/TreeDump.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "platform/Platform.h"

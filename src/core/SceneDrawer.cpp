@@ -8,6 +8,7 @@
 #include "core/UI.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace ld {
@@ -51,10 +52,14 @@ Color tinted(Color c, float alphaFactor) {
     return c;
 }
 
+// Whether quads wholly outside the window are dropped (drawing) or kept (asking where
+// an object's images lie).
+enum class Outside { drop, keep };
+
 // One image on an object: its rectangle of the sprite's world size around the pivot,
 // moved by offset, carried through the object's whole transform.
 void addImage(std::vector<Item>& out, const View& view, const GameObject& obj, const Sprite& sprite, Vec2 offset,
-              Color color, int order) {
+              Color color, int order, Outside outside) {
     if (color.a <= 0) return;
     const float z = obj.position().z;
     if (!view.inDepth(z)) return;
@@ -66,7 +71,7 @@ void addImage(std::vector<Item>& out, const View& view, const GameObject& obj, c
     item.quad.sprite = &sprite;
     item.quad.color = color;
     for (int i = 0; i < 4; ++i) item.quad.corners[i] = view.toWindow(obj.transformPoint(local[i]));
-    if (!view.overlaps(item.quad.corners)) return;
+    if (outside == Outside::drop && !view.overlaps(item.quad.corners)) return;
     out.push_back(item);
 }
 
@@ -89,15 +94,17 @@ void addParticles(std::vector<Item>& out, const View& view, const ParticleSystem
     }
 }
 
-void addObject(std::vector<Item>& out, const View& view, const GameObject& obj) {
+void addObject(std::vector<Item>& out, const View& view, const GameObject& obj, bool particles = true,
+               Outside outside = Outside::drop) {
     for (const auto& c : obj.components()) {
         if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-            if (sr->sprite) addImage(out, view, obj, *sr->sprite, {}, sr->color, sr->sortingOrder);
+            if (sr->sprite) addImage(out, view, obj, *sr->sprite, {}, sr->color, sr->sortingOrder, outside);
         } else if (auto* skin = dynamic_cast<const SpriteMeshSkin*>(c.get())) {
             if (skin->mesh && skin->mesh->sprite)
-                addImage(out, view, obj, *skin->mesh->sprite, skin->mesh->offset, skin->color, skin->sortingOrder);
+                addImage(out, view, obj, *skin->mesh->sprite, skin->mesh->offset, skin->color, skin->sortingOrder,
+                         outside);
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-            addParticles(out, view, *ps);
+            if (particles) addParticles(out, view, *ps);
         }
     }
 }
@@ -117,22 +124,29 @@ void collect(std::vector<Item>& out, const View& view, const std::vector<std::sh
     }
 }
 
+// The main camera's view; empty without a main camera or a screen.
+std::optional<View> mainView(const Engine& engine) {
+    const int w = engine.screenWidth(), h = engine.screenHeight();
+    Camera* cam = engine.mainCamera();
+    if (!cam || h <= 0 || cam->orthographicSize <= 0) return std::nullopt;
+    View view;
+    view.eye = cam->gameObject().position();
+    view.pixelsPerUnit = static_cast<float>(h) / (2 * cam->orthographicSize);
+    view.width = static_cast<float>(w);
+    view.height = static_cast<float>(h);
+    view.nearZ = cam->nearClipPlane;
+    view.farZ = cam->farClipPlane;
+    return view;
+}
+
 } // namespace
 
 void drawScene(Engine& engine, RenderDevice& device) {
-    const int w = engine.screenWidth(), h = engine.screenHeight();
     Camera* cam = engine.mainCamera();
-    device.beginFrame(w, h, cam ? cam->background : Color{0, 0, 0, 1});
+    device.beginFrame(engine.screenWidth(), engine.screenHeight(), cam ? cam->background : Color{0, 0, 0, 1});
 
-    if (cam && h > 0 && cam->orthographicSize > 0) {
-        View view;
-        view.eye = cam->gameObject().position();
-        view.pixelsPerUnit = static_cast<float>(h) / (2 * cam->orthographicSize);
-        view.width = static_cast<float>(w);
-        view.height = static_cast<float>(h);
-        view.nearZ = cam->nearClipPlane;
-        view.farZ = cam->farClipPlane;
-
+    if (const std::optional<View> found = mainView(engine)) {
+        const View& view = *found;
         std::vector<Item> items;
         if (Scene* s = engine.activeScene()) collect(items, view, s->roots());
         collect(items, view, engine.persistentRoots());
@@ -150,6 +164,23 @@ void drawScene(Engine& engine, RenderDevice& device) {
         engine.ui().drawCanvases(device);
     }
     device.endFrame();
+}
+
+std::optional<ScreenRect> drawnRect(const Engine& engine, const GameObject& obj) {
+    const std::optional<View> view = mainView(engine);
+    if (!view || !obj.activeInHierarchy()) return std::nullopt;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o->isDestroyRequested()) return std::nullopt;
+    std::vector<Item> items;
+    addObject(items, *view, obj, /*particles=*/false, Outside::keep);
+    if (items.empty()) return std::nullopt;
+    Vec2 lo = items[0].quad.corners[0], hi = lo;
+    for (const Item& it : items)
+        for (const Vec2& p : it.quad.corners) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    return ScreenRect{lo, hi - lo};
 }
 
 } // namespace ld

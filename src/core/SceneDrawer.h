@@ -15,14 +15,25 @@
 // nearer than the camera's near clip plane or beyond its far one.
 #pragma once
 
+#include <optional>
+
 namespace ld {
 
 class Engine;
+class GameObject;
 class RenderDevice;
+struct ScreenRect; // core/UI.h
 
 inline constexpr int kAboveCanvases = 1000;
 
 // Draws one whole frame (beginFrame ... endFrame) of the engine's scene on the device.
 void drawScene(Engine& engine, RenderDevice& device);
+
+// The window-pixel box around the quads drawScene draws for the object's own sprites
+// and sprite-mesh skins (not its children's, not its particles), kept also where it
+// lies outside the window. Empty when the object draws none of them: no sprite, fully
+// transparent, outside the camera's depth range, inactive or below an inactive object,
+// or no main camera.
+std::optional<ScreenRect> drawnRect(const Engine& engine, const GameObject& obj);
 
 } // namespace ld

@@ -1,0 +1,23 @@
+// The --dump-tree text: what a run ends with, for tests, replays and bug reports.
+#pragma once
+
+#include <string>
+
+namespace ld {
+
+class Engine;
+
+// "scene NAME", then every object of the active scene, then "persistent" and the objects
+// that survive scene changes; one object a line, indented two spaces per depth:
+//   name [tag] on|off (x, y, z)
+//   name [tag] on|off (x, y, z) rect X Y W H
+// (x, y, z) is the world position. The rectangle is where the object shows on screen, in
+// whole window pixels with the origin at the top-left and y down, as a replay's taps:
+// for a UI element (an object on a canvas) its rectangle, for anything else the box around
+// the sprites and sprite-mesh skins it draws itself. It may lie partly or wholly outside
+// the window. There is none for an object that is not shown (off, or below an object that
+// is off), that draws nothing and is no UI element with a size, or without a main camera.
+// Canvases are placed over the camera first, as drawing a frame would.
+std::string dumpTree(Engine& engine);
+
+} // namespace ld
