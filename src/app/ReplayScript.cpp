@@ -52,7 +52,7 @@ std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& t
             c.objectName = rest;
         } else if (cmd == "suspend" || cmd == "resume" || cmd == "cancel") {
             if (w.size() != 3) return fail(cmd + " takes nothing more");
-            c.kind = cmd == "suspend" ? ReplayCommand::Kind::suspend
+            c.kind = cmd == "suspend"  ? ReplayCommand::Kind::suspend
                      : cmd == "resume" ? ReplayCommand::Kind::resume
                                        : ReplayCommand::Kind::cancel;
         } else {

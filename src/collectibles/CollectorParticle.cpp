@@ -13,7 +13,8 @@ void CollectorParticle::start() {
     GameObject* counter = status ? status->child(type ? 0 : 2) : nullptr;
     GameObject* first = counter ? counter->child(0) : nullptr;
     target = Ref<GameObject>(first ? first->child(0) : nullptr);
-    if (GameObject* c = findObject("GoldController")) controller = Ref<GoldController>(c->getComponent<GoldController>());
+    if (GameObject* c = findObject("GoldController"))
+        controller = Ref<GoldController>(c->getComponent<GoldController>());
     GameObject* t = target.get();
     if (!t) return;
     GameObject& self = gameObject();

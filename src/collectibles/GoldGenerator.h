@@ -26,7 +26,7 @@ public:
     std::vector<float> positions; // band limits, world y; one band fewer than entries
     float xLeft = 0;              // world units
     float xRight = 0;
-    float distance = 1;           // the least spacing, world units
+    float distance = 1; // the least spacing, world units
 
     static constexpr int kMaxAttempts = 1000;
 

@@ -178,8 +178,7 @@ void HiddenObjectController::setHiddenObjectItems(int hiddenObject, bool isFound
 
 void HiddenObjectController::addCollectedObject(const std::string& item) {
     if (LevelStatusController* level = levelController.get()) level->updateObjectCount();
-    if (std::find(collectedHiddenObjects.begin(), collectedHiddenObjects.end(), item) ==
-        collectedHiddenObjects.end()) {
+    if (std::find(collectedHiddenObjects.begin(), collectedHiddenObjects.end(), item) == collectedHiddenObjects.end()) {
         debugLog("ADD- " + item);
         collectedHiddenObjects.push_back(item);
     }

@@ -33,15 +33,15 @@ class LevelStatusController;
 class HiddenObjectController : public Behaviour {
     LD_COMPONENT(HiddenObjectController)
 public:
-    int itemCount = 0;                        // objects of the set still to find in this visit
+    int itemCount = 0; // objects of the set still to find in this visit
     Ref<LevelStatusController> levelController;
     Ref<GameObject> leftContent;
     Ref<GameObject> rightContent;
-    Ref<GameObject> hiddenItemsPanel;         // the found-objects strip
+    Ref<GameObject> hiddenItemsPanel; // the found-objects strip
     std::vector<std::string> collectedHiddenObjects;
     std::vector<Ref<GameObject>> leftObjects;
     std::vector<Ref<GameObject>> rightObjects;
-    std::vector<int> hiddenObjects;           // this level's objects that may still be placed
+    std::vector<int> hiddenObjects; // this level's objects that may still be placed
     std::vector<int> hiddenObjects1{0, 1, 2, 3, 4, 5};
     std::vector<int> hiddenObjects2{6, 7, 8, 9, 10, 11};
     std::vector<int> hiddenObjects3{12, 13, 14, 15, 16, 17};

@@ -15,10 +15,10 @@ namespace ld {
 class HiddenObjectItem : public Behaviour {
     LD_COMPONENT(HiddenObjectItem)
 public:
-    bool collectFlag = false;   // touched: on its way to the strip
-    Ref<GameObject> player;     // the diver, found by its tag "Player"
+    bool collectFlag = false;     // touched: on its way to the strip
+    Ref<GameObject> player;       // the diver, found by its tag "Player"
     Ref<GameObject> collectPanel; // the controller's object, remembered at the touch
-    Vec3 toScale{1, 1, 1};      // the full size
+    Vec3 toScale{1, 1, 1};        // the full size
 
     void start() override;
     void update() override;

@@ -80,7 +80,7 @@ public:
     float duration = 2.0f;        // emission time after play(); looping ignores it
     bool looping = false;
     bool playOnAwake = false;
-    int sortingOrder = 0;         // as a sprite's (SceneDrawer.h)
+    int sortingOrder = 0; // as a sprite's (SceneDrawer.h)
 
     void play();
     void stop();

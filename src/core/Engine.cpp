@@ -30,10 +30,10 @@ void postOrder(GameObject& o, std::vector<GameObject*>& out) {
 // ---- construction ---------------------------------------------------------------
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), screenW_(config_.screenWidth),
-      screenH_(config_.screenHeight), prefs_(&memoryPrefs_), resources_(std::make_unique<Resources>()),
-      physics_(), tweens_(), ui_(), sequences_(std::make_unique<SequenceScheduler>()),
-      audio_(std::make_unique<SilentAudio>()), http_(std::make_unique<OfflineHttpClient>()) {
+    : config_(std::move(config)), random_(config_.seed), screenW_(config_.screenWidth), screenH_(config_.screenHeight),
+      prefs_(&memoryPrefs_), resources_(std::make_unique<Resources>()), physics_(), tweens_(), ui_(),
+      sequences_(std::make_unique<SequenceScheduler>()), audio_(std::make_unique<SilentAudio>()),
+      http_(std::make_unique<OfflineHttpClient>()) {
     if (gCurrent) throw std::logic_error("only one Engine may exist at a time");
     gCurrent = this;
     physics_ = std::make_unique<PhysicsWorld>();
@@ -136,9 +136,7 @@ void Engine::runRequestedLoads() {
 
 std::string Engine::activeSceneName() const { return scenes_.active() ? scenes_.active()->name() : std::string(); }
 
-const std::vector<std::shared_ptr<GameObject>>& Engine::persistentRoots() const {
-    return scenes_.persistent().roots();
-}
+const std::vector<std::shared_ptr<GameObject>>& Engine::persistentRoots() const { return scenes_.persistent().roots(); }
 
 void Engine::unloadActive() {
     Scene* active = scenes_.active();

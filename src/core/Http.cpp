@@ -64,9 +64,12 @@ const char* httpErrorName(HttpError e) {
 
 bool isHttpUrl(std::string_view url) {
     size_t rest;
-    if (startsWithNoCase(url, "http://")) rest = 7;
-    else if (startsWithNoCase(url, "https://")) rest = 8;
-    else return false;
+    if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else
+        return false;
     for (char ch : url) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7F) return false;

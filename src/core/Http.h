@@ -82,8 +82,7 @@ struct HttpResponse {
 class Download : public DownloadHook {
 public:
     enum class Kind : std::uint8_t { text, image };
-    Download(std::string url, Kind kind, HttpOptions options)
-        : url_(std::move(url)), kind_(kind), options_(options) {}
+    Download(std::string url, Kind kind, HttpOptions options) : url_(std::move(url)), kind_(kind), options_(options) {}
 
     const std::string& url() const { return url_; }
     Kind kind() const { return kind_; }

@@ -8,12 +8,12 @@
 namespace ld {
 
 struct TimeState {
-    double time = 0;              // scaled seconds since start
-    double unscaledTime = 0;      // real seconds since start
-    float deltaTime = 0;          // scaled frame time (the physics step inside fixedUpdate)
+    double time = 0;         // scaled seconds since start
+    double unscaledTime = 0; // real seconds since start
+    float deltaTime = 0;     // scaled frame time (the physics step inside fixedUpdate)
     float unscaledDeltaTime = 0;
-    float smoothDeltaTime = 0;    // scaled, smoothed over recent frames
-    float timeScale = 1;          // 0 freezes scaled time, physics, tweens and waits
+    float smoothDeltaTime = 0; // scaled, smoothed over recent frames
+    float timeScale = 1;       // 0 freezes scaled time, physics, tweens and waits
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
     double fixedAccumulator = 0;

@@ -73,8 +73,7 @@ void LevelStatusController::update() {
 void LevelStatusController::openPanelWithVoice(const std::string& panel, const std::string& voicePrefix) {
     GameObject* parent = gameObject().parent();
     GameObject* container = parent ? parent->child(3) : nullptr;
-    if (auto* panels = container ? container->getComponent<ModalPanels>() : nullptr)
-        panels->openPausePanel(panel);
+    if (auto* panels = container ? container->getComponent<ModalPanels>() : nullptr) panels->openPausePanel(panel);
     GameObject* voice = findObject("Sound&MusicManager");
     if (voice && soundIsOn())
         if (auto* src = voice->getComponent<AudioSource>()) {

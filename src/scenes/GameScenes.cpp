@@ -3,14 +3,14 @@
 #include "core/Engine.h"
 #include "core/Resources.h"
 #include "scenes/FishTemplates.h"
-#include "scenes/collectibles/CollectibleTemplates.h"
 #include "scenes/GamePlay1.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelChooserScene.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlaceholderScenes.h"
-#include "scenes/SplashScene.h"
 #include "scenes/ShowcaseScene.h"
+#include "scenes/SplashScene.h"
+#include "scenes/collectibles/CollectibleTemplates.h"
 
 namespace ld {
 

@@ -66,7 +66,7 @@ struct LevelDef {
     // A cave one level-width beside the second band, when the level has one.
     struct Cave {
         bool isLeft = false;
-        std::string art;     // the cave room's picture
+        std::string art; // the cave room's picture
     };
     std::optional<Cave> cave;
 };
@@ -75,16 +75,16 @@ struct LevelDef {
 struct LevelParts {
     Scene& scene;
     const LevelDef& def;
-    int depth = 1;                              // bands, at least 1
-    GameObject* canvas = nullptr;               // the level's canvas
-    LevelStatusController* status = nullptr;    // the counters
-    Text* coinLabel = nullptr;                  // the coin counter's label
-    GameObject* infoBG = nullptr;               // the fish information background
+    int depth = 1;                           // bands, at least 1
+    GameObject* canvas = nullptr;            // the level's canvas
+    LevelStatusController* status = nullptr; // the counters
+    Text* coinLabel = nullptr;               // the coin counter's label
+    GameObject* infoBG = nullptr;            // the fish information background
     GameObject* camera = nullptr;
     SmoothCamera2D* follow = nullptr;
     GameObject* background = nullptr;
     GameObject* diver = nullptr;
-    GameObject* fishRoot = nullptr;             // "FishController"
+    GameObject* fishRoot = nullptr; // "FishController"
 };
 
 void buildLevel(Scene& s, const LevelDef& def);

@@ -28,8 +28,8 @@ std::string quadrantJpeg(const std::string& path) {
     auto* px = static_cast<std::uint32_t*>(s->pixels);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            px[y * (s->pitch / 4) + x] =
-                y < 32 ? (x < 32 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 32 ? 0xFF0000FFu : 0xFFFFFF00u);
+            px[y * (s->pitch / 4) + x] = y < 32 ? (x < 32 ? 0xFFFF0000u : 0xFF00FF00u)
+                                                : (x < 32 ? 0xFF0000FFu : 0xFFFFFF00u);
     const bool ok = IMG_SaveJPG(s, path.c_str(), 95) == 0;
     SDL_FreeSurface(s);
     return ok ? fileBytes(path) : std::string();

@@ -29,9 +29,9 @@ public:
     struct Route {
         int status = 200;
         std::string body;
-        std::string headers;       // extra header lines, each ending in "\r\n"
-        bool neverAnswer = false;  // read the request, then say nothing
-        bool unannounced = false;  // no Content-Length: the body ends when the connection does
+        std::string headers;      // extra header lines, each ending in "\r\n"
+        bool neverAnswer = false; // read the request, then say nothing
+        bool unannounced = false; // no Content-Length: the body ends when the connection does
     };
 
     LoopbackServer() {
@@ -67,9 +67,7 @@ public:
         routes_[path] = std::move(r);
     }
     // "http://127.0.0.1:PORT" followed by path.
-    std::string url(const std::string& path = "") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int connections() const { return connections_; }
     // Request paths in the order they arrived.
     std::vector<std::string> paths() const {

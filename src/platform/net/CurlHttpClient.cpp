@@ -53,8 +53,7 @@ bool configure(CURL* easy, const std::string& url, const HttpOptions& o, Sink& s
     // Timeouts by signal would reach into the program's own signal handling.
     set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
     // 0 would mean "no limit" here; an empty-only limit is left to the write callback.
-    if (o.maxBytes > 0)
-        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes)));
+    if (o.maxBytes > 0) set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes)));
     set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody));
     set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink));
     set(curl_easy_setopt(easy, CURLOPT_USERAGENT, "LittleDiver"));
@@ -92,8 +91,8 @@ HttpResponse responseFor(CURL* easy, CURLcode c, Sink& sink, const std::string& 
         r.status = static_cast<int>(status);
         r.body = std::move(sink.body);
     } else {
-        debugLog("http GET " + url + " failed (" + httpErrorName(r.error) + "): " +
-                 (errorBuffer[0] ? errorBuffer : curl_easy_strerror(c)));
+        debugLog("http GET " + url + " failed (" + httpErrorName(r.error) +
+                 "): " + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(c)));
     }
     return r;
 }

@@ -43,8 +43,8 @@ GameObject* foundStrip(Scene& s, GameObject* canvas, HiddenObjectController& con
         GameObject* frame = kit::image(s, frames, "Frame" + std::to_string(i), "UI/hidden_slot",
                                        {kSlotPixels, kSlotPixels}, {x, 0, 0});
         frame->getComponent<Image>()->raycastTarget = false;
-        GameObject* slot = kit::image(s, slots, "Slot" + std::to_string(i), "", {kSlotPixels * 0.78f, kSlotPixels * 0.78f},
-                                      {x, 0, 0});
+        GameObject* slot = kit::image(s, slots, "Slot" + std::to_string(i), "",
+                                      {kSlotPixels * 0.78f, kSlotPixels * 0.78f}, {x, 0, 0});
         auto* picture = slot->getComponent<Image>();
         picture->preserveAspect = true;
         picture->hideWithoutSprite = true;

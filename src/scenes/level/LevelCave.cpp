@@ -9,9 +9,9 @@
 namespace ld {
 
 namespace {
-constexpr float kEdge = 13.66f;   // the main level's half-width
-constexpr float kBand = 15.36f;   // a band's height
-constexpr float kRoomX = 27.32f;  // the room's centre, one level-width aside
+constexpr float kEdge = 13.66f;  // the main level's half-width
+constexpr float kBand = 15.36f;  // a band's height
+constexpr float kRoomX = 27.32f; // the room's centre, one level-width aside
 } // namespace
 
 void addCave(LevelParts& parts) {

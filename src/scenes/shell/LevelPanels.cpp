@@ -58,8 +58,8 @@ void addStatusAndPanels(LevelParts& parts) {
     chest->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::downRight;
 
     const Vec2 view = kit::viewSize();
-    GameObject* panelsObj =
-        kit::image(s, canvas, "Panels", "", {view.x + 8, view.y + 8}, {}, Color{0.02f, 0.1f, 0.2f, 0.55f});
+    GameObject* panelsObj = kit::image(s, canvas, "Panels", "", {view.x + 8, view.y + 8}, {},
+                                       Color{0.02f, 0.1f, 0.2f, 0.55f});
     auto* pc = panelsObj->addComponent<UIPanelController>();
     Ref<UIPanelController> panels(pc);
     pause->addListener([panels] {
