@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     cfg.screenWidth = w;
     cfg.screenHeight = h;
     cfg.seed = 3;
+    // The level saves its found objects on leaving: into a folder of the bench's own.
+    const auto data = std::filesystem::temp_directory_path() / "littlediver-levelbench";
+    std::filesystem::create_directories(data);
+    cfg.dataFolder = data.string();
     cfg.assetFolder = LD_BUILD_ASSET_DIR;
     if (!std::filesystem::exists(cfg.assetFolder + "/index.json"))
         std::fprintf(stderr, "no built assets in %s: drawing empty sprites\n", cfg.assetFolder.c_str());

@@ -124,8 +124,16 @@ void PlayerMove::onTriggerStay(TriggerArea& other) {
 }
 
 void PlayerMove::onNotification(const Notification& n) {
-    if (n.kind == Notification::Kind::panelOpened) setEnabled(false);
-    if (n.kind == Notification::Kind::panelClosed) setEnabled(true);
+    // Only a diver the panel stopped is given back: one the cave is gliding in or out
+    // stays with the cave.
+    if (n.kind == Notification::Kind::panelOpened && enabled()) {
+        heldByPanel_ = true;
+        setEnabled(false);
+    }
+    if (n.kind == Notification::Kind::panelClosed && heldByPanel_) {
+        heldByPanel_ = false;
+        setEnabled(true);
+    }
 }
 
 } // namespace ld

@@ -42,6 +42,9 @@ public:
 
     // The tapped point clamped into the main level's or the cave's rectangle.
     Vec3 clampToPlayArea(Vec3 p) const;
+
+private:
+    bool heldByPanel_ = false;
 };
 
 } // namespace ld

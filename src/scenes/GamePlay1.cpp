@@ -25,7 +25,7 @@ LevelDef gamePlay1() {
     d.rightHidingPlaces = {{4.0f, 2.0f},   {10.5f, 4.5f},  {7.5f, -5.0f},   {2.0f, -10.5f}, {11.0f, -13.0f},
                            {6.0f, -20.0f}, {3.0f, -30.0f}, {12.0f, -28.0f}, {1.1f, -34.6f}, {31.0f, -19.8f}};
     // Coins in every band of the reef, and a few more in the cave for the swim.
-    d.coinFields = {{{5, 5, 5}, {6.0f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f},
+    d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f},
                     {{4}, {-10.0f, -21.0f}, 16.0f, 38.5f, 3.0f}};
     d.cave = LevelDef::Cave{false, "Backgrounds/area1_cave"};
     return d;

@@ -80,7 +80,8 @@ TEST(CameraLimits, KeepTheViewInsideTheLevel) {
     };
     for (Case c : {Case{1366, 768, 13.66f}, Case{1024, 768, 10.24f}, Case{2048, 1536, 10.24f}, Case{1170, 540, 16.64f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        Engine engine(EngineConfig{c.w, c.h, 1, "."});
+        TempDir data;
+        Engine engine(EngineConfig{c.w, c.h, 1, data.path()});
         registerGameScenes(engine);
         engine.loadSceneNow("GamePlay1");
         auto* cam = engine.mainCamera()->gameObject().getComponent<SmoothCamera2D>();

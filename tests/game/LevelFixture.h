@@ -2,6 +2,7 @@
 // and the small moves a test makes in it: frames, taps at world points, lookups.
 #pragma once
 
+#include "common/TempDir.h"
 #include "core/Animation.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
@@ -19,7 +20,9 @@
 namespace ld::test {
 
 struct LevelFixture : ::testing::Test {
-    Engine engine{EngineConfig{1366, 768, 7, "."}};
+    // Each test its own data folder: leaving a level writes the found-objects file.
+    TempDir data;
+    Engine engine{EngineConfig{1366, 768, 7, data.path()}};
 
     void load(const std::string& scene = "GamePlay1") {
         registerGameScenes(engine);

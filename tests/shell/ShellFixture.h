@@ -2,6 +2,7 @@
 // tests do not need), and what a child does on them: taps on named objects, drags.
 #pragma once
 
+#include "common/TempDir.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/UI.h"
@@ -14,13 +15,14 @@
 namespace ld::test {
 
 struct ShellFixture : ::testing::Test {
+    TempDir data; // the found-objects file of a visited level lands here
     MemoryPreferences store;
     std::unique_ptr<Engine> engine;
 
     // A new engine (a program start) over the same saved progress.
     void start(int w = 1366, int h = 768) {
         engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{w, h, 3, "."});
+        engine = std::make_unique<Engine>(EngineConfig{w, h, 3, data.path()});
         engine->setPreferences(&store);
         registerGameScenes(*engine);
     }

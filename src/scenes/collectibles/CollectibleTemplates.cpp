@@ -48,10 +48,11 @@ void coinSparkMove(GameObject& root) {
 
 void coin(GameObject& root) {
     root.name = "Gold";
+    root.setLocalScale({1.5f, 1.5f, 1});
     auto* art = root.addComponent<SpriteRenderer>();
     art->sprite = loadSprite("Golds/coin");
     art->sortingOrder = kObjectOrder;
-    root.addComponent<CircleArea>(0.45f);
+    root.addComponent<CircleArea>(0.3f);
     auto* collector = root.addComponent<GoldCollector>();
     collector->coinSpark = Ref<GameObject>(loadTemplate("Golds/CoinSpark"));
     collector->coinSparkMove = Ref<GameObject>(loadTemplate("Golds/CoinSparkMove"));

@@ -22,7 +22,13 @@ void addCave(LevelParts& parts) {
     const float y = CaveAreaController::kCaveY;
 
     GameObject* room = kit::sprite(s, nullptr, "CaveRoom", parts.def.cave->art, {side * kRoomX, y, 5}, -100);
-    if (left) room->setLocalScale({-1, 1, 1});
+    // The rock lip over the entrance, its inner edge on the level's edge.
+    GameObject* lip = kit::sprite(s, nullptr, "CaveMouth", parts.def.cave->art + "_mouth",
+                                  {side * (kEdge - 1.8f), y, 5}, -90);
+    if (left) {
+        room->setLocalScale({-1, 1, 1});
+        lip->setLocalScale({-1, 1, 1});
+    }
 
     // The mouth: a strip on the level's edge, the height of the passage.
     GameObject* mouth = s.createObject("Area1");
