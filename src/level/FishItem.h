@@ -10,7 +10,7 @@
 // quarter of its speed and tell about itself in the chosen character's voice, and on the
 // first touch ever discovers it: its key becomes "OK", the level counts it, and its
 // marker (child 1) disappears. Touches are ignored while the information background or
-// one of the level's panels is shown.
+// one of the level's panels is shown, and under a button, which takes the press itself.
 #pragma once
 
 #include "core/Behaviour.h"
