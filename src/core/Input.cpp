@@ -1,6 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Engine.h"
+#include "core/UI.h"
 
 namespace ld {
 
@@ -40,6 +41,10 @@ void PointerInput::beginFrame() {
 
 namespace Input {
 bool pointerPressed() { return Engine::current().pointer().pressed; }
+bool pointerPressedOutsideUI() {
+    Engine& e = Engine::current();
+    return e.pointer().pressed && !e.ui().pressTakenByButton();
+}
 bool pointerHeld() { return Engine::current().pointer().held; }
 bool pointerReleased() { return Engine::current().pointer().released; }
 Vec2 pointerPosition() { return Engine::current().pointer().position; }

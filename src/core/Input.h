@@ -49,6 +49,10 @@ private:
 // Short accessors for behaviours, on the current engine's pointer.
 namespace Input {
 bool pointerPressed();
+// Pressed this frame somewhere other than on an interactable button: what the finger
+// does in the world itself (steering, touching), so that a press on a button is the
+// button's alone.
+bool pointerPressedOutsideUI();
 bool pointerHeld();
 bool pointerReleased();
 Vec2 pointerPosition();

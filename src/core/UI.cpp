@@ -148,6 +148,7 @@ void UISystem::updateCanvases() {
 void UISystem::processPointer() {
     updateCanvases();
     const PointerState& p = Engine::current().pointer();
+    pressTaken_ = false;
     // A finger the system took clicks nothing and drags nothing further.
     if (p.cancelled) gesture_ = Gesture{};
     if (p.pressed && p.released) {
@@ -184,7 +185,10 @@ void UISystem::press(Vec2 pos) {
         Button* b = buttonFor(hit);
         gesture_.button = Ref<Button>(b);
         gesture_.scroll = Ref<ScrollView>(scrollViewFor(hit));
-        if (b && b->interactable()) selected_ = Ref<GameObject>(b->owner());
+        if (b && b->interactable()) {
+            selected_ = Ref<GameObject>(b->owner());
+            pressTaken_ = true;
+        }
     } else {
         gesture_.scroll = Ref<ScrollView>(scrollViewUnder(entries, world));
     }

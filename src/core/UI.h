@@ -16,6 +16,8 @@
 //    screen pixels from where it went down, a drag on a scroll view cancels the click.
 //  - release: the pressed button is clicked if the release hits the same button and it is
 //    still active, enabled and interactable.
+//  - a press that lands on an interactable button belongs to the button alone: the world
+//    under it (the diver's steering, the fish) asks Input::pointerPressedOutsideUI().
 //  A press and a release in one frame are handled in the order they happened (press first
 //  when the pointer ends the frame up).
 #pragma once
@@ -87,6 +89,10 @@ public:
     GameObject* selectedObject() const { return selected_.get(); }
     void setSelectedObject(GameObject* obj) { selected_ = Ref<GameObject>(obj); }
 
+    // Whether this frame's press went to an interactable button (false in a frame
+    // without a press).
+    bool pressTakenByButton() const { return pressTaken_; }
+
 private:
     struct Gesture {
         bool active = false;
@@ -102,6 +108,7 @@ private:
 
     Gesture gesture_;
     Ref<GameObject> selected_;
+    bool pressTaken_ = false;
 };
 
 } // namespace ld

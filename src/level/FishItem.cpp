@@ -142,7 +142,7 @@ void FishItem::silenceFishUnder(GameObject* holder) {
 }
 
 void FishItem::touch() {
-    if (!Input::pointerPressed() || otherFish) return;
+    if (!Input::pointerPressedOutsideUI() || otherFish) return;
     if (GameObject* bg = infoBG.get(); bg && bg->activeInHierarchy()) return;
     Camera* cam = Engine::current().mainCamera();
     if (!cam) return;

@@ -10,7 +10,7 @@
 // quarter of its speed and tell about itself in the chosen character's voice, and on the
 // first touch ever discovers it: its key becomes "OK", the level counts it, and its
 // marker (child 1) disappears. Touches are ignored while the information background or
-// one of the level's panels is shown.
+// one of the level's panels is shown, and under a button, which takes the press itself.
 #pragma once
 
 #include "core/Behaviour.h"
@@ -40,7 +40,7 @@ public:
     float realSpeed = 0;
     Vec3 realScale{1, 1, 1};
     int scaleOp = 0;           // pending scale step: 0 none, 1 grow, 2 shrink
-    float animDist = 0.1f;     // tail amplitude, the tail's local units
+    float animDist = 0.2f;     // tail amplitude, the tail's local units; above 0.1, or the tail never moves
     float animSpeed = 4;       // tail rate, fraction of the remaining way per second
     bool readyToGo = false;
     bool tailReady = false;

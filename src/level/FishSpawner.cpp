@@ -2,6 +2,7 @@
 
 #include "core/Animation.h"
 #include "core/Engine.h"
+#include "core/Sprite.h"
 #include "level/FishItem.h"
 #include "level/LevelStatusController.h"
 #include "level/SmoothCamera2D.h"
@@ -10,6 +11,30 @@
 #include <cmath>
 
 namespace ld {
+
+namespace {
+// A route end moved to where the whole fish is in the level's water: a deep spawn
+// position sends the lionfish's diagonal way down below the sea floor, so the fish stops
+// on the floor instead. The sides count only the fish's centre: fish may swim in and out
+// past the edge of the view as they do at their starts.
+Vec3 insideLevel(const GameObject& fish, Vec3 end, const SmoothCamera2D& cam) {
+    const float S = cam.bandHeight();
+    const float halfWidth = cam.bgSize.x / 200.0f;
+    const float surface = S / 2;
+    const float floor = -static_cast<float>(2 * cam.depth - 1) * S / 2;
+    float below = 0, above = 0;
+    if (auto* body = fish.getComponent<SpriteRenderer>(); body && body->sprite) {
+        const Bounds b = body->bounds();
+        below = fish.position().y - b.min().y;
+        above = b.max().y - fish.position().y;
+    }
+    if (end.x < -halfWidth) end.x = -halfWidth;
+    else if (end.x > halfWidth) end.x = halfWidth;
+    if (end.y - below < floor) end.y = floor + below;
+    else if (end.y + above > surface) end.y = surface - above;
+    return end;
+}
+} // namespace
 
 void FishSpawner::update() {
     SmoothCamera2D* cam = cameraScript.get();
@@ -35,6 +60,7 @@ void FishSpawner::update() {
         item->startPos = p;
         item->endPos = {-p.x, p.y, p.z};
         if (fish->name == "Fish9(Clone)") item->endPos = {-p.x, p.y - 10, p.z};
+        item->endPos = insideLevel(*fish, item->endPos, *cam);
         item->speedConst = speedConst;
         item->startFlag = true;
         if (auto* anim = fish->getComponent<Animator>(); anim && anim->parameterCount() > 0) anim->setTrigger("swim");

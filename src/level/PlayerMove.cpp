@@ -68,7 +68,7 @@ void PlayerMove::lateUpdate() {
     const bool caveRules = inCave;
     const float T = caveRules ? 0.1f : 0.6f;
 
-    if (Input::pointerPressed()) {
+    if (Input::pointerPressedOutsideUI()) {
         if (GameObject* other = findObject("Other"))
             if (auto* os = other->getComponent<OtherSounds>()) os->PlaySound(0);
         Camera* cam = Engine::current().mainCamera();

@@ -5,7 +5,8 @@
 // swim stroke and sets the destination; each frame after all other per-frame work the
 // diver then glides there, covering a fixed fraction of the remaining way per second.
 // On arrival it rests and its SpringAnim bobs it. The animation parameter "speed" runs
-// from 1.7 while far away down to 1 at rest.
+// from 1.7 while far away down to 1 at rest. A press on a button is the button's, not a
+// tap for the diver.
 #pragma once
 
 #include "core/Behaviour.h"

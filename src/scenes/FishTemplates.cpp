@@ -50,7 +50,9 @@ void buildFish(GameObject& root, int number, bool placed) {
     item->name = "fish" + n;
     item->staticItem = placed;
     item->tailFlag = !placed;
-    item->animDist = 0.05f;
+    // The tail turns once it is within 0.1 of either height, so only what lies beyond
+    // that shows: 0.2 waves it by 0.1 each way of its rest.
+    item->animDist = 0.2f;
     item->animSpeed = 3.0f;
     auto* anim = root.addComponent<Animator>();
     anim->addTrigger("swim");

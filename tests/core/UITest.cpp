@@ -184,6 +184,37 @@ TEST(UIButtonTest, ListenersRunInOrderAndNonInteractableSwallowsTheHit) {
     EXPECT_EQ(under, 0);
 }
 
+// A press that a button takes is not the world's: Input::pointerPressedOutsideUI() is
+// false for it, true for a press anywhere else, and false in a frame without a press.
+TEST(UIButtonTest, APressOnAnInteractableButtonIsNotAPressOutsideTheUI) {
+    const Vec2 kButton{-300, 0}, kLocked{300, 0}, kImage{0, 300}, kEmpty{0, -400};
+    struct Case {
+        const char* name;
+        Vec2 at;
+        bool outside;
+    } cases[] = {
+        {"on a button", kButton, false},
+        {"on a button that cannot be pressed", kLocked, true},
+        {"on a plain image", kImage, true},
+        {"on nothing", kEmpty, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        int n = 0;
+        st.build([&](Scene& s, GameObject& canvas) {
+            button(s, canvas, "Button", kButton, {200, 100}, &n);
+            button(s, canvas, "Locked", kLocked, {200, 100}, &n)->getComponent<Button>()->setInteractable(false);
+            element(s, canvas, "Image", kImage, {200, 100});
+        });
+        st.down(st.screenOf(c.at));
+        EXPECT_TRUE(Input::pointerPressed());
+        EXPECT_EQ(Input::pointerPressedOutsideUI(), c.outside);
+        st.up(st.screenOf(c.at));
+        EXPECT_FALSE(Input::pointerPressedOutsideUI());
+    }
+}
+
 TEST(UIButtonTest, TopmostElementTakesTheHit) {
     Stage st;
     int btn = 0, front = 0;
