@@ -128,8 +128,9 @@ TEST_F(HiddenObjectTest, AFirstVisitHidesThreeDifferentObjectsOfTheLevelAtMostTw
             left += o.left;
             EXPECT_GE(o.number, 0);
             EXPECT_LE(o.number, 5);
-            if (distanceXY(o.place->position(), diver()->position()) > 6)
+            if (distanceXY(o.place->position(), diver()->position()) > 6) {
                 EXPECT_EQ(o.place->localScale().x, 0) << "hidden until the diver comes near";
+            }
         }
         EXPECT_EQ(numbers.size(), 3u);
         EXPECT_GE(left, 1);
@@ -182,7 +183,9 @@ TEST_F(HiddenObjectTest, TheStoredListDecidesTheStripAndTheSet) {
         auto s = strip();
         ASSERT_EQ(s.size(), c.strip.size());
         for (size_t i = 0; i < s.size(); ++i)
-            if (std::string(c.strip[i]) != "?") EXPECT_EQ(s[i].rfind(c.strip[i], 0), 0u) << s[i];
+            if (std::string(c.strip[i]) != "?") {
+                EXPECT_EQ(s[i].rfind(c.strip[i], 0), 0u) << s[i];
+            }
         // Every object hidden in this visit waits in the strip, not yet found.
         for (auto& o : p)
             EXPECT_NE(std::find(s.begin(), s.end(), hiddenObjectName(o.number) + ":hidden"), s.end()) << o.number;
