@@ -37,6 +37,24 @@ progress=$("$bin" --data-dir "$data" --dump-progress)
 echo "$progress" | grep -q '"fish8": "OK"' || fail "the find survives the kill: $progress"
 echo "$progress" | grep -q '"fishCount_GamePlay1": 1' || fail "the count survives the kill: $progress"
 
+# A hidden object found (with seed 1 the left hiding place "Place1" holds one), then the
+# app sent away: the found-objects file is written then, not only on leaving the level.
+data="$work/d4"
+printf 'at 0.5 tap-object Place1\nat 7.0 suspend\n' > "$work/object.txt"
+"$bin" --headless --data-dir "$data" --scene GamePlay1 --seed 1 --script "$work/object.txt" --seconds 100000 \
+  --log "$work/object.log" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$data/hiddenObjects.list" ] && break
+  sleep 0.05
+done
+kill -9 $pid 2>/dev/null
+wait $pid 2>/dev/null
+grep -q '^ADD- hidden_' "$work/object.log" || fail "the replay found no hidden object: $(cat "$work/object.log")"
+found=$(sed -n 's/^ADD- //p' "$work/object.log")
+progress=$("$bin" --data-dir "$data" --dump-progress)
+echo "$progress" | grep -q "\"$found\"" || fail "the found object survives the kill: $progress"
+
 # Suspended for a long while and resumed: the fish are where they were.
 printf 'at 1.0 suspend\nat 30.0 resume\n' > "$work/pause.txt"
 a=$("$bin" --headless --data-dir "$work/d2" --scene GamePlay1 --seed 3 --seconds 1.0 --dump-tree 2>/dev/null |
