@@ -42,8 +42,10 @@ def main():
         y1 = max(p["centre"][1] + p["h"] / 2 for p in layout["parts"])
         layout["size"] = [round(x1 - x0, 4), round(y1 - y0, 4)]
     for fish in layout.get("fish", {}).values():
-        for key in ("body", "tail"):
-            measure(fish[key], os.path.join(art, fish[key]["sprite"] + ".svg"))
+        # body and tail, and any other drawing of the fish (the balloon fish puffed up)
+        for part in fish.values():
+            if isinstance(part, dict) and "sprite" in part:
+                measure(part, os.path.join(art, part["sprite"] + ".svg"))
     text = json.dumps(layout, indent=2)
     # Keep number pairs such as [0.5, -0.2] on one line.
     text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", text)
