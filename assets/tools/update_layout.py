@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Refreshes the measured numbers of a layout file from the SVGs after art has changed.
 
-usage: update_layout.py art/Diver/layout.json   (or art/Fish/layout.json)
+usage: update_layout.py art/Diver/layout.json
+       (or art/Fish/layout.json, art/Ambient/layout.json)
 
-Authored by hand: each part's joint (world units from the diver's or fish body's centre,
-y up), draw order and, for the diver, the child index. Measured here from the SVGs'
-viewBoxes: centre, w, h and pivot. The build checks that they still agree.
+Authored by hand: each part's joint (world units from the centre of the diver, the fish's
+body or the oyster's shell, y up), draw order and, for the diver, the child index.
+Measured here from the SVGs' viewBoxes: centre, w, h and pivot. The build checks that
+they still agree.
 """
 import json
 import os
@@ -41,9 +43,17 @@ def main():
         y0 = min(p["centre"][1] - p["h"] / 2 for p in layout["parts"])
         y1 = max(p["centre"][1] + p["h"] / 2 for p in layout["parts"])
         layout["size"] = [round(x1 - x0, 4), round(y1 - y0, 4)]
-    for fish in layout.get("fish", {}).values():
-        for key in ("body", "tail"):
-            measure(fish[key], os.path.join(art, fish[key]["sprite"] + ".svg"))
+    # Every other entry that names a sprite: the fish's bodies and tails (and the balloon
+    # fish puffed up), the oyster's shell and lid.
+    def walk(node):
+        if isinstance(node, dict):
+            if "sprite" in node:
+                measure(node, os.path.join(art, node["sprite"] + ".svg"))
+            for key, value in node.items():
+                if key != "parts":
+                    walk(value)
+
+    walk(layout)
     text = json.dumps(layout, indent=2)
     # Keep number pairs such as [0.5, -0.2] on one line.
     text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", text)
