@@ -28,6 +28,11 @@ LevelDef gamePlay1() {
     d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f},
                     {{4}, {-10.0f, -21.0f}, 16.0f, 38.5f, 3.0f}};
     d.cave = LevelDef::Cave{false, "Backgrounds/area1_cave"};
+
+    d.schools = LevelDef::Schools{"Ambient/school1", 6, 7.0f, 2.2f, 2.5f};
+    d.starfishArt = "Ambient/starfish1";
+    d.starfish = {{-1.2f, -36.9f}, {11.0f, -37.0f}};
+    d.oysters = {{3.0f, -36.9f}, {-7.8f, -37.4f}};
     return d;
 }
 

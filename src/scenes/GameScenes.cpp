@@ -4,6 +4,9 @@
 #include "core/Resources.h"
 #include "scenes/FishTemplates.h"
 #include "scenes/GamePlay1.h"
+#include "scenes/GamePlay2.h"
+#include "scenes/GamePlay3.h"
+#include "scenes/GamePlay4.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelChooserScene.h"
 #include "scenes/MenuScenes.h"
@@ -23,10 +26,10 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("CharacterChooser", buildCharacterChooser);
     engine.registerScene("LevelChooser", buildLevelChooser);
     engine.registerScene("GamePlay1", [](Scene& s) { buildLevel(s, gamePlay1()); });
-    // The later areas and the aquarium stand in until they are built.
-    engine.registerScene("GamePlay2", [](Scene& s) { buildAreaPlaceholder(s, "Kelp Forest"); });
-    engine.registerScene("GamePlay3", [](Scene& s) { buildAreaPlaceholder(s, "Open Ocean"); });
-    engine.registerScene("GamePlay4", [](Scene& s) { buildAreaPlaceholder(s, "Deep Sea"); });
+    engine.registerScene("GamePlay2", [](Scene& s) { buildLevel(s, gamePlay2()); });
+    engine.registerScene("GamePlay3", [](Scene& s) { buildLevel(s, gamePlay3()); });
+    engine.registerScene("GamePlay4", [](Scene& s) { buildLevel(s, gamePlay4()); });
+    // The aquarium stands in until it is built.
     engine.registerScene("Aquarium", buildAquariumPlaceholder);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);

@@ -3,6 +3,7 @@
 #include "level/UIAnimController.h"
 #include "scenes/SceneKit.h"
 #include "scenes/collectibles/LevelCollectibles.h"
+#include "scenes/level/LevelAmbient.h"
 #include "scenes/level/LevelCave.h"
 #include "scenes/level/LevelDiver.h"
 #include "scenes/level/LevelFish.h"
@@ -22,8 +23,8 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addCave(parts);
     addHiddenObjects(parts);
     addCoins(parts);
-    // The mini-game and the schools and ambient creatures add their sections here, each
-    // from its own folder.
+    addAmbient(parts);
+    // The mini-game adds its section here, from its own folder.
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
     kit::loadingScreen(s);
     kit::audio(s);

@@ -16,6 +16,7 @@
 //                 PlayerCoinCollector                                       level/LevelDiver
 //   SpawnPositions (FishController) and FishController (spawners and placed fish)
 //                                                                           level/LevelFish
+//   FishGroupController (schools), Starfish, Oysters                      level/LevelAmbient
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
 #pragma once
@@ -43,6 +44,7 @@ struct LevelDef {
         int fish;
         float x, y;
         bool faceLeft;
+        bool bob = true; // floats up and down; creatures of the floor stay put
     };
     std::string sceneName;
     std::string bandArt;                // prefix; band b is bandArt + b
@@ -69,6 +71,19 @@ struct LevelDef {
         std::string art; // the cave room's picture
     };
     std::optional<Cave> cave;
+
+    // What only makes the sea feel alive: schools of small fish crossing now and then,
+    // starfish and oysters on the floor.
+    struct Schools {
+        std::string art;        // one school fish, facing right
+        int size = 5;           // fish in a school
+        float waitTime = 7;     // seconds between two tries
+        float speed = 2.2f;     // world units per second
+        float diff = 2.5f;      // least height between two schools as one starts, world units
+    };
+    std::optional<Schools> schools;
+    std::string starfishArt;
+    std::vector<Vec2> starfish, oysters; // world units; a starfish lies, an oyster sits on its shell
 };
 
 // What the sections have built so far; each fills its own part.

@@ -36,10 +36,6 @@ void comingSoon(Scene& s, const std::string& title, const std::string& message, 
 
 } // namespace
 
-void buildAreaPlaceholder(Scene& s, const std::string& areaName) {
-    comingSoon(s, areaName, "The fish here are still getting ready. Come back soon!", "LevelChooser");
-}
-
 void buildAquariumPlaceholder(Scene& s) {
     comingSoon(s, "My Aquarium", "Your aquarium is being filled with water. Come back soon!", "Menu");
 }

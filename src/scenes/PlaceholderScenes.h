@@ -1,13 +1,11 @@
-// Stand-ins for the screens still to come (the three later sea areas and the aquarium):
-// a title, a friendly word, and a way back, so every button leads somewhere safe.
+// A stand-in for the screen still to come (the aquarium): a title, a friendly word, and a
+// way back, so every button leads somewhere safe.
 #pragma once
 
 #include <string>
 
 namespace ld {
 class Scene;
-// "GamePlay2" to "GamePlay4" until they are built; back leads to the level chooser.
-void buildAreaPlaceholder(Scene& s, const std::string& areaName);
 // "Aquarium" until it is built; back leads to the menu.
 void buildAquariumPlaceholder(Scene& s);
 } // namespace ld

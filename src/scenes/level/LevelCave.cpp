@@ -25,6 +25,10 @@ void addCave(LevelParts& parts) {
     // The rock lip over the entrance, its inner edge on the level's edge.
     GameObject* lip = kit::sprite(s, nullptr, "CaveMouth", parts.def.cave->art + "_mouth",
                                   {side * (kEdge - 1.8f), y, 5}, -90);
+    // Beyond the room's far wall the room goes on as its mirror image, for a view wider
+    // than the room.
+    GameObject* beyond = kit::sprite(s, nullptr, "CaveRoomBeyond", parts.def.cave->art, {side * 2 * kRoomX, y, 5}, -100);
+    beyond->setLocalScale({-side, 1, 1});
     if (left) {
         room->setLocalScale({-1, 1, 1});
         lip->setLocalScale({-1, 1, 1});
