@@ -77,25 +77,27 @@ void addSchools(LevelParts& parts, const LevelDef::Schools& def) {
     controller->fishGroupDiff = def.diff;
 }
 
-// A burst of crawling: a little way to one side with a sway, the next burst back, so a
-// starfish keeps to its spot on the floor.
-void starfishMotion(Animator& a, const std::string& trigger, Vec3 home, int& bursts) {
+// A burst of crawling: a little way to one side with a sway, the next burst back home,
+// so a starfish keeps to its spot on the floor.
+void starfishMotion(Animator& a, const std::string& trigger, Vec3 home, float reach, int& bursts) {
     GameObject* star = &a.gameObject();
     if (trigger == "swim") {
-        const float side = (bursts++ % 2 == 0) ? 1.0f : -1.0f;
+        const bool out = bursts++ % 2 == 0;
         TweenOptions move;
         move.time = StarFishController::kBurstSeconds;
         move.easing = Ease::easeInOutSine;
-        Tween::moveTo(star, {home.x + side * 0.4f, home.y, home.z}, move);
+        Tween::moveTo(star, {out ? home.x + reach : home.x, home.y, home.z}, move);
         Ref<GameObject> ref(star);
         TweenOptions sway;
         sway.time = StarFishController::kBurstSeconds / 2;
         sway.easing = Ease::easeInOutSine;
         sway.onComplete = [ref] {
-            if (ref) Tween::rotateTo(ref.get(), {0, 0, 0}, {.time = StarFishController::kBurstSeconds / 2,
-                                                            .easing = Ease::easeInOutSine});
+            if (ref)
+                Tween::rotateTo(ref.get(), {0, 0, 0},
+                                {.time = StarFishController::kBurstSeconds / 2, .easing = Ease::easeInOutSine});
         };
-        Tween::rotateTo(star, {0, 0, -side * 14.0f}, sway);
+        // Leaning into the way it goes.
+        Tween::rotateTo(star, {0, 0, (out ? -reach : reach) * 35.0f}, sway);
     } else if (trigger == "stop") {
         Tween::rotateTo(star, {0, 0, 0}, {.time = 0.3f, .easing = Ease::easeOutQuad});
     }
@@ -111,8 +113,10 @@ void addStarfish(LevelParts& parts) {
         auto* anim = star->addComponent<Animator>();
         anim->addTrigger("swim");
         anim->addTrigger("stop");
-        anim->onTrigger = [home, bursts = static_cast<int>(i)](Animator& a, const std::string& t) mutable {
-            starfishMotion(a, t, home, bursts);
+        // Neighbours crawl opposite ways.
+        const float reach = i % 2 == 0 ? 0.4f : -0.4f;
+        anim->onTrigger = [home, reach, bursts = 0](Animator& a, const std::string& t) mutable {
+            starfishMotion(a, t, home, reach, bursts);
         };
         star->addComponent<StarFishController>();
     }
