@@ -37,10 +37,10 @@ progress=$("$bin" --data-dir "$data" --dump-progress)
 echo "$progress" | grep -q '"fish8": "OK"' || fail "the find survives the kill: $progress"
 echo "$progress" | grep -q '"fishCount_GamePlay1": 1' || fail "the count survives the kill: $progress"
 
-# A hidden object found (with seed 1 the left hiding place "Place1" holds one), then the
+# A hidden object found (with seed 1 the left hiding place "HidingL1" holds one), then the
 # app sent away: the found-objects file is written then, not only on leaving the level.
 data="$work/d4"
-printf 'at 0.5 tap-object Place1\nat 7.0 suspend\n' > "$work/object.txt"
+printf 'at 0.5 tap-object HidingL1\nat 7.0 suspend\n' > "$work/object.txt"
 "$bin" --headless --data-dir "$data" --scene GamePlay1 --seed 1 --script "$work/object.txt" --seconds 100000 \
   --log "$work/object.log" >/dev/null 2>&1 &
 pid=$!
