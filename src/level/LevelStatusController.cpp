@@ -45,6 +45,10 @@ void LevelStatusController::awake() {
     if (objectFinderFlag && fishFinderFlag) showOpenedChest();
 }
 
+void LevelStatusController::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::sceneUnloading) leaving_ = true;
+}
+
 void LevelStatusController::update() {
     if (Time::timeScale() == 1.0f && (objectCount != lastKnownObjectCount || fishCount != lastKnownFishCount)) {
         writeLabels();
@@ -52,6 +56,7 @@ void LevelStatusController::update() {
         lastKnownFishCount = fishCount;
     }
     if (!nextStatus && !finalStatus) return;
+    if (leaving_) return;
     if (GameObject* container = findObject("FishController")) {
         bool talking = false;
         forEachFishIn(*container, [&talking](FishItem& f) { talking = talking || f.isTalking(); });
