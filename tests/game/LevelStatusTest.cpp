@@ -5,6 +5,8 @@
 #include "shell/UIPanelController.h"
 #include "core/UI.h"
 
+#include <functional>
+
 namespace ld::test {
 namespace {
 
@@ -13,6 +15,11 @@ struct LevelStatusTest : LevelFixture {
     FishItem* firstFish() {
         auto all = swimmingFish();
         return all.empty() ? nullptr : all.front();
+    }
+    UIPanelController* panels() { return engine.find("Canvas")->findChild("Panels")->getComponent<UIPanelController>(); }
+    void storeCounts(int fish, int objects) {
+        prefs().setInt(keys::fishCount("GamePlay1"), fish);
+        prefs().setInt(keys::objectCount("GamePlay1"), objects);
     }
 };
 
@@ -98,6 +105,88 @@ TEST_F(LevelStatusTest, LeavingThroughThePausePanelLoadsTheLevelChooserAfterTheL
     EXPECT_EQ(engine.activeSceneName(), "GamePlay1");
     seconds(0.3f);
     EXPECT_EQ(engine.activeSceneName(), "LevelChooser");
+}
+
+// The mini-game's key is written when its panel opens. A level whose counters are full
+// and whose panel never opened has the panel due when the next visit starts: the child
+// left while the tenth fish still talked, or both goals fell due together and only the
+// level-complete panel opened.
+TEST_F(LevelStatusTest, AMiniGamePanelThatNeverOpenedIsDueAtTheNextVisit) {
+    struct Path {
+        const char* what;
+        std::function<void(LevelStatusTest&)> fill;
+    };
+    const Path paths[] = {
+        {"left while the tenth fish talked",
+         [](LevelStatusTest& t) {
+             prefs().setInt("Sound", 1);
+             t.storeCounts(9, 3);
+             t.load();
+             t.frames(3);
+             FishItem* f = t.firstFish();
+             ASSERT_NE(f, nullptr);
+             t.giveVoice(f->name, 3.0f);
+             t.tapWorld(f->gameObject().position());
+             ASSERT_TRUE(t.status()->finalStatus);
+             t.engine.find("PauseButton")->getComponent<Button>()->click();
+             t.engine.find("pausePanel")->findChild("Leave")->getComponent<Button>()->click();
+             t.seconds(2.5f);
+             ASSERT_EQ(t.engine.activeSceneName(), "LevelChooser");
+         }},
+        {"both goals due together",
+         [](LevelStatusTest& t) {
+             t.storeCounts(4, 3);
+             t.load();
+             t.frames(2);
+             for (int i = 0; i < 6; ++i) t.status()->updateFishCount();
+             t.frames(1);
+             EXPECT_TRUE(t.panels()->isPanelShown("levelCompletePanel"));
+             EXPECT_FALSE(t.panels()->isPanelShown("miniGameReadyPanel"));
+             t.panels()->closePanel();
+             t.frames(2);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        prefs().setInt("GamePlay1", 0);
+        prefs().setInt("GamePlay1_Mini", 0);
+        for (int n = 1; n <= 10; ++n) prefs().deleteKey("fish" + std::to_string(n));
+        p.fill(*this);
+        EXPECT_EQ(prefs().getInt(keys::fishCount("GamePlay1")), 10);
+        EXPECT_EQ(prefs().getInt(keys::objectCount("GamePlay1")), 3);
+        EXPECT_EQ(prefs().getInt("GamePlay1_Mini"), 0) << "no panel, no key";
+        // The next visit.
+        load();
+        frames(2);
+        EXPECT_TRUE(panels()->isPanelShown("miniGameReadyPanel"));
+        EXPECT_EQ(prefs().getInt("GamePlay1_Mini"), 1);
+        EXPECT_EQ(prefs().getInt("GamePlay1"), 1);
+        EXPECT_TRUE(engine.find("AquaCanvas")->child(0)->activeSelf());
+        // And only once.
+        panels()->closePanel();
+        load();
+        frames(2);
+        EXPECT_FALSE(panels()->isPanelShown("miniGameReadyPanel"));
+    }
+}
+
+TEST_F(LevelStatusTest, AVisitStartsWithTheMiniGamePanelDueOnlyWhenItsKeyIsMissingAndTheCountersAreFull) {
+    struct Case {
+        int fish, objects, mini;
+        bool due;
+    };
+    for (const Case c : {Case{10, 3, 0, true}, Case{10, 3, 1, false}, Case{10, 2, 0, false}, Case{9, 3, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.fish) + " fish, " + std::to_string(c.objects) + " objects, key " +
+                     std::to_string(c.mini));
+        storeCounts(c.fish, c.objects);
+        prefs().setInt("GamePlay1_Mini", c.mini);
+        load();
+        EXPECT_EQ(status()->finalStatus, c.due);
+        EXPECT_FALSE(status()->nextStatus);
+        frames(2);
+        EXPECT_EQ(panels()->isPanelShown("miniGameReadyPanel"), c.due);
+        panels()->closePanel();
+    }
 }
 
 } // namespace
