@@ -65,7 +65,7 @@ void LevelStatusController::update() {
         lastKnownFishCount = fishCount;
     }
     if (!nextStatus && !finalStatus) return;
-    if (leaving_) return;
+    if (leaving_ || Time::timeScale() == 0.0f) return;
     if (GameObject* container = findObject("FishController")) {
         bool talking = false;
         forEachFishIn(*container, [&talking](FishItem& f) { talking = talking || f.isTalking(); });
