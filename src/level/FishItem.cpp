@@ -127,18 +127,22 @@ void FishItem::onNotification(const Notification& n) {
     if (n.kind != Notification::Kind::panelClosed || activeSceneName() == "Aquarium") return;
     for (GameObject* o = gameObject().parent(); o; o = o->parent())
         if (o->name == "FishController") {
-            stopAllSequences();
-            exitInfoOP();
+            silence();
             return;
         }
 }
 
+// Stopping the sequences also drops a placed fish's pending discovery; its flag goes with
+// it, or the fish would ignore every later touch of the visit.
+void FishItem::silence() {
+    stopAllSequences();
+    panelDelayFlag = false;
+    exitInfoOP();
+}
+
 void FishItem::silenceFishUnder(GameObject* holder) {
     if (!holder) return;
-    forEachFishIn(*holder, [](FishItem& f) {
-        f.stopAllSequences();
-        f.exitInfoOP();
-    });
+    forEachFishIn(*holder, [](FishItem& f) { f.silence(); });
 }
 
 void FishItem::touch() {

@@ -81,6 +81,7 @@ private:
     void scaleStep();
     bool levelPanelOpen() const;
     void silenceFishUnder(GameObject* holder);
+    void silence();
 
     std::shared_ptr<AudioClip> line_; // the line this fish last put on the effect player
 };
