@@ -1,9 +1,11 @@
 // Leaving a level: once the loading screen shows, the scene change always comes, whatever
-// was still due in the level.
+// was still due in the level, and the loading screen itself runs to its end.
 #include "LevelFixture.h"
 
 #include "core/UI.h"
+#include "level/SpringAnim.h"
 #include "progress/Keys.h"
+#include "shell/LoadingController.h"
 #include "shell/UIPanelController.h"
 
 namespace ld::test {
@@ -62,6 +64,29 @@ TEST_F(LeavingTest, APanelDueOrAskedForDuringTheLoadNeitherOpensNorHoldsTheLoadU
         EXPECT_EQ(engine.activeSceneName(), "LevelChooser");
         EXPECT_EQ(prefs().getInt("GamePlay1"), 1) << "the next level is open all the same";
     }
+}
+
+// The bar's marker ends on the bar's end, also when the camera (and with it every canvas)
+// still moves after the loading screen came up: the diver had just swum off.
+TEST_F(LeavingTest, TheLoadingBarsMarkerEndsOnTheBarsEndWhileTheCameraMoves) {
+    load();
+    frames(2);
+    diver()->getComponent<SpringAnim>()->setEnabled(false);
+    move()->setEnabled(false);
+    diver()->setPosition({6, -4, 0});
+    frames(1);
+    GameObject* loading = engine.find("Loading");
+    ASSERT_NE(loading, nullptr);
+    const Vec3 camStart = engine.mainCamera()->gameObject().position();
+    loading->getComponent<LoadingController>()->setLoading();
+    seconds(2.2f);
+    const Vec3 camEnd = engine.mainCamera()->gameObject().position();
+    ASSERT_GT(distance(camStart, camEnd), 0.5f) << "the camera kept following the diver";
+    GameObject* track = loading->child(1)->child(0);
+    const Vec3 marker = track->child(0)->position();
+    const Vec3 end = track->child(1)->position();
+    EXPECT_NEAR(marker.x, end.x, 0.01f);
+    EXPECT_NEAR(marker.y, end.y, 0.01f);
 }
 
 } // namespace
