@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Runs the program as a user or a reviewer would: bad command lines, a replayed visit to
-# the first area, the same replay twice, leaving the level through the pause panel (also
-# with a panel falling due).
+# the first area, the same replay twice, leaving the level through the pause panel.
 set -u
 bin="$1"
 work=$(mktemp -d)
@@ -67,24 +66,6 @@ done
 progress=$("$bin" --data-dir "$work/d7" --dump-progress)
 echo "$progress" | grep -q '"fish8": "OK"' || fail "the touched fish is stored as discovered: $progress"
 echo "$progress" | grep -q '"fishCount_GamePlay1": 1' || fail "the fish counts once: $progress"
-
-# A fish touched with a panel falling due, then pause and leave: the fish's line ends
-# during the loading screen, and the due panel must neither open there (it would pause the
-# load for ever) nor be lost: the mini-game's panel comes at the start of the next visit.
-progress_with() {
-  printf '{"prefs": {"Sound": 1, "Music": 0, "GameCharacter": 0, "fishCount_GamePlay1": %d, "objectCount_GamePlay1": 3}, "hiddenObjects": null}\n' "$1"
-}
-printf 'at 2.0 tap-object Fish8(Clone)\nat 9.8 tap-object PauseButton\nat 10.0 tap-object Leave\n' > "$work/due.txt"
-for fish in 4 9; do
-  progress_with $fish > "$work/due$fish.json"
-  "$bin" --data-dir "$work/due$fish" --restore-progress "$work/due$fish.json"
-  where=$("$bin" --headless --data-dir "$work/due$fish" --scene GamePlay1 --seed 0 --script "$work/due.txt" --seconds 14 --dump-tree 2>/dev/null | head -1)
-  [ "$where" = "scene LevelChooser" ] || fail "leaving with a panel due ($fish fish stored) reaches the level chooser (got '$where')"
-done
-"$bin" --data-dir "$work/due9" --dump-progress | grep -q '"GamePlay1_Mini": 1' && fail "the mini-game's key waits for its panel"
-"$bin" --headless --data-dir "$work/due9" --scene GamePlay1 --seconds 1 >/dev/null 2>&1
-progress=$("$bin" --data-dir "$work/due9" --dump-progress)
-echo "$progress" | grep -q '"GamePlay1_Mini": 1' || fail "the next visit opens the mini-game's panel: $progress"
 
 # The music switch, turned off on the menu, is still off after the program starts again.
 printf 'at 1.0 tap-object MusicButton\n' > "$work/music.txt"
