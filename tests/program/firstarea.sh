@@ -19,7 +19,8 @@ t=25
 # The game from the splash to time $1, on a fresh data folder; prints the tree.
 run() {
   rm -rf "$work/d"
-  "$bin" --headless --data-dir "$work/d" --seed 4 --script "$script" --seconds "$1" --dump-tree 2>/dev/null
+  "$bin" --headless --data-dir "$work/d" --seed 4 --size "${LD_SIZE:-1366x768}" --script "$script" --seconds "$1" \
+    --dump-tree 2>/dev/null
 }
 progress() { "$bin" --data-dir "$work/d" --dump-progress; }
 tap() {
@@ -102,7 +103,8 @@ echo "$tree" | head -1 | grep -qx "scene LevelChooser" || fail "back on the leve
 echo "$tree" | awk '/^ *AreaPage2 /{p=1; next} p && /^ *Lock /{print $3; exit}' | grep -qx off ||
   fail "the second area's page is unlocked"
 
-# LD_KEEP_SCRIPT=FILE keeps the replay that was built, to watch it or take screenshots.
+# LD_KEEP_SCRIPT=FILE keeps the replay that was built, to watch it or take screenshots;
+# LD_SIZE=WxH builds it for another screen (the fish a child meets depend on what it sees).
 [ -n "${LD_KEEP_SCRIPT:-}" ] && cp "$script" "$LD_KEEP_SCRIPT"
 [ $failures -eq 0 ] && echo "the first area plays through"
 exit $failures
