@@ -8,6 +8,7 @@
 //   at T tap-object NAME  tap where the first active object of that name is on screen
 // T is seconds of unscaled time since start; lines must be in time order. X and Y are
 // window pixels with the origin at the top-left (as a window or xdotool reports them).
+// All three are finite numbers: "nan" and "inf" are refused.
 #pragma once
 
 #include <optional>
