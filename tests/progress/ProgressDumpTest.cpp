@@ -395,7 +395,7 @@ TEST(ProgressDump, FailedFileWritePutsThePreferencesBack) {
 }
 
 // While a game runs on the folder, neither a dump nor a restore goes ahead.
-TEST(ProgressDump, WaitsForNoGame) {
+TEST(ProgressDump, RefusesWhileAGameRuns) {
     test::TempDir dir, docs;
     fillProgress(dir.path());
     const std::string before = dump(dir.path());
