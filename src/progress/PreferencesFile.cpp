@@ -209,7 +209,7 @@ std::string sqliteProblem(sqlite3* db, int rc) {
     std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (s.empty() || s == "not an error") s = sqlite3_errstr(rc);
     const int sys = db ? sqlite3_system_errno(db) : 0;
-    if (sys != 0 && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) s += std::string(": ") + std::strerror(sys);
+    if (sys != 0 && !isDamageCode(rc)) s += std::string(": ") + std::strerror(sys);
     return oneLine(s);
 }
 
@@ -280,7 +280,8 @@ PreferencesRead readPreferencesCopy(const std::string& file) {
         sqlite3_close_v2(db);
         if (exists(file + "-wal")) {
             out.complete = false;
-            if (out.problem.empty()) out.problem = oneLine(why + "; the newest changes in prefs.db-wal were not read");
+            if (out.problem.empty())
+                out.problem = oneLine(why + "; the newest changes in prefs.db-wal were not read");
         }
     }
     if (haveFolder) fs::remove_all(folder, ec);

@@ -42,7 +42,7 @@ struct Document {
 
 // A key as a refusal names it: JSON-quoted and short, whatever it holds.
 std::string named(const std::string& key) {
-    std::string q = Json(key.size() > 60 ? key.substr(0, 60) : key).dump(-1, ' ', true, Json::error_handler_t::replace);
+    std::string q = Json(key.substr(0, 60)).dump(-1, ' ', true, Json::error_handler_t::replace);
     if (key.size() > 60) q.insert(q.size() - 1, "...");
     return q;
 }
@@ -135,8 +135,8 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
                 case keys::ValueForm::Kind::Integer: {
                     const auto n = wholeNumber(v);
                     if (!n || *n < form->min || *n > form->max) {
-                        why = "preference " + named(key) + " must be a whole number from " + std::to_string(form->min) +
-                              " to " + std::to_string(form->max);
+                        why = "preference " + named(key) + " must be a whole number from " +
+                              std::to_string(form->min) + " to " + std::to_string(form->max);
                         return std::nullopt;
                     }
                     out.prefs.emplace_back(key, static_cast<std::int32_t>(*n));
@@ -228,7 +228,8 @@ bool keepUnreadableFile(const std::string& dataDir, std::string& why) {
     const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string kept = file + ".broken-" + stamp;
     std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(kept, ec)); ++n) kept = file + ".broken-" + stamp + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(kept, ec)); ++n)
+        kept = file + ".broken-" + stamp + "-" + std::to_string(n);
     if (::link(file.c_str(), kept.c_str()) == 0) return true;
     if (fs::copy_file(file, kept, ec)) return true;
     why = "the unreadable hidden-objects file could not be kept aside: " + ec.message();

@@ -126,7 +126,8 @@ void removeTemporary(const std::string& folder, const std::optional<FileSwap>& s
 std::string moveAside(const std::string& file) {
     const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string base = file + ".broken-" + stamp;
-    for (int n = 1; exists(base) || exists(base + "-wal"); ++n) base = file + ".broken-" + stamp + "-" + std::to_string(n);
+    for (int n = 1; exists(base) || exists(base + "-wal"); ++n)
+        base = file + ".broken-" + stamp + "-" + std::to_string(n);
     if (exists(file) && ::rename(file.c_str(), base.c_str()) != 0) return {};
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string companion = file + suffix;
@@ -162,14 +163,15 @@ PreferencesStore::Value keptInRange(const std::string& key, PreferencesStore::Va
     return std::clamp(*i, form->min, form->max);
 }
 
-std::map<std::string, PreferencesStore::Value> keptInRange(std::map<std::string, PreferencesStore::Value> values) {
+using Values = std::map<std::string, PreferencesStore::Value>;
+
+Values keptInRange(Values values) {
     for (auto& [key, value] : values) {
         const PreferencesStore::Value kept = keptInRange(key, value);
-        if (kept != value) {
-            debugLog("Preferences - " + quoted(key) + " holds " + std::to_string(std::get<std::int32_t>(value)) +
-                     ", more than a level or purse can hold; read as " + std::to_string(std::get<std::int32_t>(kept)));
-            value = kept;
-        }
+        if (kept == value) continue;
+        debugLog("Preferences - " + quoted(key) + " holds " + std::to_string(std::get<std::int32_t>(value)) +
+                 ", outside what the game can hold; read as " + std::to_string(std::get<std::int32_t>(kept)));
+        value = kept;
     }
     return values;
 }
@@ -328,7 +330,9 @@ bool SqlitePreferences::salvage(const std::string& file, const PreferencesRead& 
     run(kCreateTable);
     run("BEGIN");
     sqlite3_stmt* insert = nullptr;
-    if (ok) ok = sqlite3_prepare_v2(out, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) == SQLITE_OK;
+    if (ok)
+        ok = sqlite3_prepare_v2(out, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &insert, nullptr) ==
+             SQLITE_OK;
     for (const auto& [key, value] : rows.values) {
         if (!ok) break;
         ok = bindText(insert, 1, key) && bindValue(insert, 2, value) && sqlite3_step(insert) == SQLITE_DONE;
@@ -380,7 +384,8 @@ void SqlitePreferences::close() {
 
 bool SqlitePreferences::prepareStatements(std::string& reason) {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&remove_, "DELETE FROM prefs WHERE key = ?1"},
     };
     for (const auto& [stmt, sql] : statements) {
@@ -467,7 +472,8 @@ void SqlitePreferences::put(const std::string& key, Value value) {
         unsaved_.erase(key);
     } else {
         unsaved_.insert(key);
-        debugLog("Preferences - " + quoted(key) + " not saved: " + sqliteProblem(db_, sqlite3_extended_errcode(db_)));
+        debugLog("Preferences - " + quoted(key) +
+                 " not saved: " + sqliteProblem(db_, sqlite3_extended_errcode(db_)));
     }
 }
 
@@ -537,7 +543,7 @@ SqlitePreferences::Replaced SqlitePreferences::replaceAll(const std::vector<std:
                   bindText(record, 1, swap->target) && bindText(record, 2, swap->temporary) &&
                   sqlite3_step(record) == SQLITE_DONE;
         sqlite3_finalize(record);
-        if (!ok) return unchanged(failure.empty() ? sqliteProblem(db_, sqlite3_extended_errcode(db_)) : failure);
+        if (!ok) return unchanged(!failure.empty() ? failure : sqliteProblem(db_, sqlite3_extended_errcode(db_)));
     }
     if (!exec("DELETE FROM prefs", &failure)) return unchanged(failure);
     std::map<std::string, Value> written;
@@ -554,8 +560,7 @@ SqlitePreferences::Replaced SqlitePreferences::replaceAll(const std::vector<std:
     if (doSwap(folder_, *swap, failure)) {
         // A record left behind names a temporary that is gone: the next start
         // takes the swap as done and clears it.
-        if (exec("BEGIN IMMEDIATE; DELETE FROM pending_swap; DELETE FROM pending_undo; COMMIT")) return Replaced::Done;
-        exec("ROLLBACK");
+        if (!exec("BEGIN IMMEDIATE; DELETE FROM pending_swap; DELETE FROM pending_undo; COMMIT")) exec("ROLLBACK");
         return Replaced::Done;
     }
     if (why) *why = oneLine(failure);

@@ -41,8 +41,9 @@ class SqlitePreferences : public PreferencesStore {
 public:
     enum class Access {
         // A game or a restore: creates the folder and the database when
-        // missing, salvages a damaged one, and finishes or undoes a restore
-        // that was interrupted (see replaceAll).
+        // missing, salvages a damaged one, finishes or undoes a restore that
+        // was interrupted (see replaceAll), and then removes the temporaries
+        // that a killed write of the hidden-objects file left behind.
         ReadWrite,
         // A look at the saved progress that changes nothing in the folder,
         // not even a damaged file; writes are refused.

@@ -439,6 +439,11 @@ TEST(SqlitePreferences, OpenFailuresLeaveTheFileWhereItIs) {
     const Case cases[] = {
         {"no file descriptor left", [](const std::string&) {},
          [] {
+             // UndefinedBehaviorSanitizer needs a descriptor the first time it
+             // checks a class: let it see the log's classes while it can.
+             logging::setStderr(false);
+             debugLog("");
+             logging::setStderr(true);
              // Every descriptor from the lowest free one up is taken away.
              const int lowest = ::dup(0);
              ::close(lowest);
