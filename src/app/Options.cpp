@@ -136,6 +136,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
     }
+    if (o.dumpProgress && !o.restoreProgress.empty()) {
+        // Which of the two was meant is anyone's guess; doing either alone would surprise.
+        error = "--dump-progress and --restore-progress cannot be used together";
+        return std::nullopt;
+    }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return o;
 }

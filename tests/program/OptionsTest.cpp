@@ -36,6 +36,9 @@ TEST(Options, RefusesBadCommandLines) {
         {"--bogus"},           {"--seed"},          {"--seed", "-1"},        {"--seed", "12x"},
         {"--size", "1024"},    {"--size", "0x0"},   {"--size", "axb"},       {"--frames", "-3"},
         {"--seconds", "soon"}, {"--seconds", "-1"}, {"--screenshot-at", "1"}, {"--data-dir", ""},
+        {"--seconds", "nan"},  {"--screenshot-at", "inf", "a.png"},
+        // One of the two would be ignored.
+        {"--dump-progress", "--restore-progress", "p.json"}, {"--restore-progress", "p.json", "--dump-progress"},
     };
     for (const auto& args : bad) {
         std::string err;
