@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,10 @@ TEST(Options, RefusesBadCommandLines) {
 
 TEST(Options, DataDirFollowsTheXdgFolder) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
-    EXPECT_EQ(defaultDataDir(), "/srv/data/littlediver");
+    EXPECT_EQ(defaultDataFolder(), "/srv/data/littlediver");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/kid", 1);
-    EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/littlediver");
+    EXPECT_EQ(defaultDataFolder(), "/home/kid/.local/share/littlediver");
 }
 
 } // namespace
