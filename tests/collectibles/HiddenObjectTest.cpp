@@ -292,6 +292,21 @@ TEST_F(HiddenObjectTest, TouchedItFliesIntoTheStripIsAnnouncedCountedAndStoredOn
     EXPECT_EQ(parseHiddenObjectNumber(stored()[0]), p[0].number);
 }
 
+// An install that lost an object's picture still counts and stores that object by name.
+TEST_F(HiddenObjectTest, AnObjectWithoutItsPictureIsStillStoredByName) {
+    enter("GamePlay1");
+    auto p = placed(); // without art every placed number reads as -1
+    ASSERT_FALSE(p.empty());
+    for (size_t i = 1; i < p.size(); ++i) engine.destroy(p[i].place);
+    const std::string expected = p[0].place->getComponent<HiddenObjectItem>()->itemName;
+    diver()->setPosition(p[0].place->position());
+    move()->destination = diver()->position();
+    seconds(4.5f);
+    ASSERT_EQ(controller()->collectedHiddenObjects.size(), 1u);
+    EXPECT_EQ(controller()->collectedHiddenObjects[0], expected);
+    EXPECT_TRUE(parseHiddenObjectNumber(expected).has_value());
+}
+
 // A phone may kill the game once it is in the background: the finds are written then.
 TEST_F(HiddenObjectTest, SuspendingWritesTheFoundObjects) {
     enter("GamePlay1");
