@@ -2,8 +2,8 @@
 
 #include "collectibles/HiddenObjectController.h"
 #include "collectibles/HiddenObjectItem.h"
+#include "common/LogCapture.h"
 #include "core/Audio.h"
-#include "core/Log.h"
 #include "core/Sprite.h"
 #include "core/Tween.h"
 #include "core/UI.h"
@@ -40,15 +40,7 @@ void buildTinyLevel(Scene& s) {
 }
 
 struct HiddenObjectTest : LevelFixture {
-    std::vector<std::string> log;
-    void SetUp() override {
-        logging::setStderr(false);
-        logging::setSink([this](const std::string& l) { log.push_back(l); });
-    }
-    void TearDown() override {
-        logging::setSink(nullptr);
-        logging::setStderr(true);
-    }
+    LogCapture log;
     // A level scene (the real first area, or a tiny one of another name), run until its
     // objects are placed.
     void enter(const std::string& scene) {
@@ -97,7 +89,7 @@ struct HiddenObjectTest : LevelFixture {
         engine.registerScene("Away", [](Scene&) {});
         engine.loadSceneNow("Away");
     }
-    bool logged(const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); }
+    bool logged(const std::string& line) { return log.has(line); }
 };
 
 // The template sprites exist without the art only as named sprites; give each object one.
@@ -221,7 +213,7 @@ TEST_F(HiddenObjectTest, ABadFileIsLoggedTheLevelPlaysAndNothingReadIsThrownAway
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.clear();
+        log.lines.clear();
         const std::string path = HiddenObjectsFile::path(data.path());
         std::filesystem::remove_all(path);
         std::filesystem::remove_all(path + ".unreadable");
