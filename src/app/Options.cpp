@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/Platform.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +40,6 @@ std::string usageText() {
            "  --dump-progress         print the saved progress as JSON and exit\n"
            "  --restore-progress FILE make the JSON document in FILE the saved progress and exit\n"
            "  --help                  show this text\n";
-}
-
-std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/littlediver";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/littlediver";
-    return "littlediver-data";
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
@@ -136,7 +132,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
     }
-    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.dumpProgress && !o.restoreProgress.empty()) {
+        // Which of the two was meant is anyone's guess; doing either alone would surprise.
+        error = "--dump-progress and --restore-progress cannot be used together";
+        return std::nullopt;
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataFolder();
     return o;
 }
 

@@ -10,7 +10,7 @@
 namespace ld {
 
 struct Options {
-    std::string dataDir;                 // --data-dir; default: the XDG data folder
+    std::string dataDir;                 // --data-dir; default: the platform's (defaultDataFolder)
     std::optional<std::string> scene;    // --scene
     std::uint32_t seed = 0;              // --seed
     int width = 1366, height = 768;      // --size WxH
@@ -30,7 +30,5 @@ struct Options {
 // Parses argv. On a bad command line returns nullopt and sets `error`.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 std::string usageText();
-// $XDG_DATA_HOME/littlediver, else ~/.local/share/littlediver.
-std::string defaultDataDir();
 
 } // namespace ld

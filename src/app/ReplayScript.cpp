@@ -1,16 +1,19 @@
 #include "app/ReplayScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace ld {
 
 namespace {
+// Finite numbers only: "nan" and "inf" parse as doubles, but a command at a
+// time that never comes would hold back every command after it.
 bool toNumber(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     auto r = std::from_chars(b, e, out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == e;
+    return !s.empty() && r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
 std::vector<std::string> words(const std::string& line) {

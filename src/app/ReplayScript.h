@@ -12,6 +12,7 @@
 //   at T resume           may kill the game) and comes back
 // T is seconds of unscaled time since start; lines must be in time order. X and Y are
 // window pixels with the origin at the top-left (as a window or xdotool reports them).
+// All three are finite numbers: "nan" and "inf" are refused.
 #pragma once
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "platform/Platform.h"
+#include "progress/DataFolderLock.h"
 #include "progress/ProgressDump.h"
 #include "progress/SqlitePreferences.h"
 #include "scenes/GameScenes.h"
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
 
     if (opt.dumpProgress) return dumpProgress(opt.dataDir, std::cout, std::cerr);
     if (!opt.restoreProgress.empty()) return restoreProgress(opt.dataDir, opt.restoreProgress, std::cerr);
+
+    // One game per data folder, taken before anything opens a window or reads progress.
+    DataFolderLock lock(opt.dataDir, DataFolderLock::Mode::Exclusive);
+    if (lock.busy()) return fail(1, lock.problem());
+    if (lock.status() != DataFolderLock::Status::Held) debugLog("Progress - " + lock.problem() + "; running unlocked");
 
     std::vector<ReplayCommand> script;
     if (!opt.script.empty()) {

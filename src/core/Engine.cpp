@@ -464,6 +464,13 @@ void Engine::resume() {
     notify({Notification::Kind::appResuming, {}});
 }
 
+void Engine::setScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0 || (w == screenW_ && h == screenH_)) return;
+    screenW_ = w;
+    screenH_ = h;
+    notify({Notification::Kind::screenResized, {}});
+}
+
 void Engine::notify(const Notification& n) {
     std::vector<std::weak_ptr<Component>> told;
     forEachLive([&told](GameObject& o) {

@@ -121,7 +121,9 @@ public:
     Random& random() { return random_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    // A size other than the current one tells every behaviour (screenResized) at once; a
+    // size without area (a minimised window) is ignored and the last real one stands.
+    void setScreenSize(int w, int h);
     // The active camera tagged "MainCamera", else the first active camera; may be null.
     Camera* mainCamera() const;
     PreferencesStore& prefs() { return *prefs_; }

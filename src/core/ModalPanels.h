@@ -12,7 +12,7 @@ namespace ld {
 class ModalPanels : public Behaviour {
 public:
     // Shows the named panel and pauses the game (time scale 0); an unknown name shows no
-    // panel but pauses all the same.
+    // panel but pauses all the same. Once a scene change has begun it does nothing.
     virtual void openPausePanel(const std::string& panel) = 0;
     // Hides every panel and resumes the game.
     virtual void closePanel() = 0;

@@ -1,8 +1,8 @@
 // Notifications: how one subsystem tells every other that something happened without
 // knowing who cares. The shell's panels say that the game was paused or resumed, the
 // scene loader that the scene is about to go, the platform that the app is leaving the
-// foreground; the diver, the fish, the camera, the cave and the savers answer in their
-// own behaviours.
+// foreground or that the screen changed its shape; the diver, the fish, the camera, the
+// cave, the corner elements and the savers answer in their own behaviours.
 //
 // Engine::notify() delivers at once, in tree order (the active scene, then the
 // persistent objects), to every behaviour that has woken and whose object is live,
@@ -22,6 +22,8 @@ struct Notification {
         sceneUnloading, // a scene change has begun (the loading screen shows); `detail` the next scene
         appSuspending,  // the app leaves the foreground and may be killed without warning: save now
         appResuming,    // back in the foreground
+        screenResized,  // the screen has a new size in pixels (a resized window, full screen, a
+                        // turned phone); Engine::screenWidth/screenHeight give it already
     };
     Kind kind;
     std::string detail;

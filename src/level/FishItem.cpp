@@ -127,18 +127,22 @@ void FishItem::onNotification(const Notification& n) {
     if (n.kind != Notification::Kind::panelClosed || activeSceneName() == "Aquarium") return;
     for (GameObject* o = gameObject().parent(); o; o = o->parent())
         if (o->name == "FishController") {
-            stopAllSequences();
-            exitInfoOP();
+            silence();
             return;
         }
 }
 
+// Stopping the sequences also drops a placed fish's pending discovery; its flag goes with
+// it, or the fish would ignore every later touch of the visit.
+void FishItem::silence() {
+    stopAllSequences();
+    panelDelayFlag = false;
+    exitInfoOP();
+}
+
 void FishItem::silenceFishUnder(GameObject* holder) {
     if (!holder) return;
-    forEachFishIn(*holder, [](FishItem& f) {
-        f.stopAllSequences();
-        f.exitInfoOP();
-    });
+    forEachFishIn(*holder, [](FishItem& f) { f.silence(); });
 }
 
 void FishItem::touch() {
@@ -190,10 +194,20 @@ void FishItem::scaleStep() {
     scaleOp = 0;
 }
 
+bool FishItem::isTalking() const {
+    GameObject* sound = line_ ? findObject("Sound") : nullptr;
+    auto* src = sound ? sound->getComponent<AudioSource>() : nullptr;
+    return src && src->clip == line_ && src->isPlaying();
+}
+
 void FishItem::exitInfoOP() {
     GameObject* sound = findObject("Sound");
     if (!sound) return;
-    if (auto* src = sound->getComponent<AudioSource>()) src->stop();
+    // Every fish of the level is silenced at each touch and each closing panel; only the
+    // one whose line plays stops the source, so the closing panel's click is heard.
+    if (isTalking())
+        if (auto* src = sound->getComponent<AudioSource>()) src->stop();
+    line_.reset();
     scaleOp = 2;
     speedConst = realSpeed;
 }
@@ -202,12 +216,14 @@ Sequence FishItem::infoOP() {
     SoundManager* sm = findSoundManager();
     if (!sm || !sm->isSoundActive) co_return;
     const int character = prefs().getInt(std::string(keys::kGameCharacter));
-    sm->PlaySound(loadClip("Sound_Info_" + std::to_string(character) + "/" + name));
+    line_ = loadClip("Sound_Info_" + std::to_string(character) + "/" + name);
+    sm->PlaySound(line_);
     float length = 0;
     if (AudioSource* src = sm->source(); src && src->clip) length = src->clip->length;
     scaleOp = 1;
     speedConst *= 0.25f;
     co_await wait(length);
+    line_.reset();
     scaleOp = 2;
     speedConst *= 4;
 }

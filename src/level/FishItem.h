@@ -17,10 +17,12 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 
+#include <memory>
 #include <string>
 
 namespace ld {
 
+struct AudioClip;
 class LevelStatusController;
 
 class FishItem : public Behaviour {
@@ -60,10 +62,12 @@ public:
     // A closing panel silences the fish of the level.
     void onNotification(const Notification& n) override;
 
-    // Returns the fish to rest at once (stops the effect player, shrinks, normal speed).
+    // Returns the fish to rest at once (ends its line, shrinks, normal speed). Whatever
+    // else the effect player plays, a click for instance, goes on.
     void exitInfoOP();
-    // True while the fish is showing its information (slowed).
-    bool isTalking() const { return speedConst != realSpeed; }
+    // True while the fish's line is playing on the effect player. A placed fish does not
+    // swim, so its speed cannot tell.
+    bool isTalking() const;
 
     Sequence infoOP();
     Sequence panelDelay(float time);
@@ -77,6 +81,9 @@ private:
     void scaleStep();
     bool levelPanelOpen() const;
     void silenceFishUnder(GameObject* holder);
+    void silence();
+
+    std::shared_ptr<AudioClip> line_; // the line this fish last put on the effect player
 };
 
 // The scale tween started after a turn while another tween runs: the grow form when the

@@ -42,7 +42,20 @@ void LevelStatusController::awake() {
     writeLabels();
     objectFinderFlag = objectCount == 3;
     fishFinderFlag = fishCount == 10;
-    if (objectFinderFlag && fishFinderFlag) showOpenedChest();
+    if (objectFinderFlag && fishFinderFlag) {
+        showOpenedChest();
+        // Full counters stop all counting, so the moment of the unlock cannot come again:
+        // a panel that never opened (the child left first, or the level-complete panel
+        // took its turn) is due now.
+        if (prefs().getInt(keys::miniGame(scene)) == 0) {
+            prefs().setInt(keys::levelDone(levelNumber(scene)), 1);
+            finalStatus = true;
+        }
+    }
+}
+
+void LevelStatusController::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::sceneUnloading) leaving_ = true;
 }
 
 void LevelStatusController::update() {
@@ -52,6 +65,7 @@ void LevelStatusController::update() {
         lastKnownFishCount = fishCount;
     }
     if (!nextStatus && !finalStatus) return;
+    if (leaving_ || Time::timeScale() == 0.0f) return;
     if (GameObject* container = findObject("FishController")) {
         bool talking = false;
         forEachFishIn(*container, [&talking](FishItem& f) { talking = talking || f.isTalking(); });

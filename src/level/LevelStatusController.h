@@ -3,7 +3,11 @@
 // all 3 objects open the next level (not from level 4), all 10 fish and all 3 objects
 // unlock the level's mini-game. Reaching a goal stores the level keys at once and opens
 // its panel (level complete, or mini-game ready) with a spoken line, but only once no
-// fish is talking, so a fish's description is never cut off.
+// fish is talking, so a fish's description is never cut off, and not while another panel
+// has the game paused. Once the scene is being left no panel opens any more: the scene
+// change must not be paused. The mini-game's key is written only when its panel opens,
+// so a level whose counters are full without that key has the panel due again as soon
+// as the next visit starts.
 //
 // Scene layout relied on: each counter label's parent has a highlight as child 1; the
 // panel container (with its UIPanelController) is child 3 of this object's parent;
@@ -34,6 +38,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onNotification(const Notification& n) override;
 
     // One more fish discovered (only for a fish whose key did not hold "OK").
     void updateFishCount();
@@ -51,6 +56,8 @@ private:
     void openPanelWithVoice(const std::string& panel, const std::string& voicePrefix);
     void showOpenedChest();
     void writeLabels();
+
+    bool leaving_ = false; // the scene change has begun
 };
 
 } // namespace ld

@@ -7,20 +7,34 @@
 
 namespace ld {
 
-void SmoothCamera2D::awake() {
-    if (GameObject* bg = bgPanel.get()) bgSize = uiSize(*bg);
+void SmoothCamera2D::measureView() {
     Engine& e = Engine::current();
-    camera = Ref<Camera>(e.mainCamera());
     Camera* cam = camera.get();
     if (!cam) return;
+    // The corner as it would be with the camera where the scene put it, wherever the
+    // camera is now: the limits are the same however far the diver has taken it.
+    const Vec3 at = cam->gameObject().position();
     p = cam->screenToWorld({static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()),
                             cam->nearClipPlane});
+    p.x += sceneCamera_.x - at.x;
+    p.y += sceneCamera_.y - at.y;
     const float W = bgSize.x / 100.0f;
     const float S = bandHeight();
     leftDiff = rightDiff = W / 2 - p.x;
     if (rightDiff < 0) rightDiff = std::fabs(rightDiff); // a level narrower than the view
     upDiff = S / 2 - p.y;
     downDiff = S / 2 * static_cast<float>(2 * depth - 1) - p.y;
+}
+
+void SmoothCamera2D::awake() {
+    if (GameObject* bg = bgPanel.get()) bgSize = uiSize(*bg);
+    camera = Ref<Camera>(Engine::current().mainCamera());
+    Camera* cam = camera.get();
+    if (!cam) return;
+    sceneCamera_ = cam->gameObject().position().xy();
+    measureView();
+    const float W = bgSize.x / 100.0f;
+    const float S = bandHeight();
 
     GameObject& self = gameObject();
     if (GameObject* pl = player.get()) {
@@ -57,6 +71,7 @@ void SmoothCamera2D::lateUpdate() {
 
 void SmoothCamera2D::onNotification(const Notification& n) {
     if (n.kind == Notification::Kind::sceneUnloading && findObject("Area1")) setEnabled(false);
+    if (n.kind == Notification::Kind::screenResized) measureView();
 }
 
 } // namespace ld

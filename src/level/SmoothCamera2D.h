@@ -8,6 +8,9 @@
 //
 // A level is `depth` bands of equal height stacked downwards; the top band is centred
 // on y = 0 and the level on x = 0. Other behaviours read bgSize, depth and the markers.
+// When the screen changes its size (a resized window, full screen, a turned phone) the
+// limits are worked out again for the new view; the camera comes inside them with its
+// next follow step, so a camera stopped by a cave transfer or a scene change stays put.
 #pragma once
 
 #include "core/Behaviour.h"
@@ -31,15 +34,23 @@ public:
     Vec3 playerPos{};
     Vec3 playerDest{};
     Ref<Camera> camera;
-    Vec3 p{};                   // world point of the view's top-right corner at creation
+    Vec3 p{};                   // world point of the view's top-right corner, with the camera
+                                // where the scene put it (measured again on a resize)
 
     void awake() override;
     void lateUpdate() override;
-    // Leaving a level with a cave stops the camera where it is.
+    // Leaving a level with a cave stops the camera where it is; a resized screen measures
+    // the view and the limits again.
     void onNotification(const Notification& n) override;
 
     // Band height in world units.
     float bandHeight() const { return depth > 0 ? bgSize.y / 100.0f / static_cast<float>(depth) : 0; }
+
+private:
+    // p and the four limits for the current screen size.
+    void measureView();
+
+    Vec2 sceneCamera_{}; // where the scene put the camera, before it went to the diver
 };
 
 } // namespace ld

@@ -56,6 +56,12 @@ public:
     virtual bool drawsEveryFrame() const = 0;
 };
 
+// Where the child's progress lives when no folder is named: on a desktop
+// $XDG_DATA_HOME/littlediver, else ~/.local/share/littlediver (a phone or a browser keeps
+// it in the app's own storage). Both backends share it: it is needed before either starts
+// (to dump or restore the progress).
+std::string defaultDataFolder();
+
 // A window. Returns null and sets `error` when there is no display.
 std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error);
 // No window, no sound device; frames are drawn offscreen.

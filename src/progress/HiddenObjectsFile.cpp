@@ -314,8 +314,15 @@ HiddenObjectsRead ioError(std::string detail) {
     return r;
 }
 
-HiddenObjectsRead readFile(const std::string& dataFolder, bool checkNames) {
-    const std::string file = HiddenObjectsFile::path(dataFolder);
+// The distinct names that are hidden objects, in their order.
+std::vector<std::string> hiddenObjectsAmong(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        if (parseHiddenObjectNumber(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    return out;
+}
+
+HiddenObjectsRead readPath(const std::string& file, bool checkNames) {
     // Non-blocking, so that a pipe put in place of the file cannot hang the game.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -353,6 +360,7 @@ HiddenObjectsRead readFile(const std::string& dataFolder, bool checkNames) {
     if (!decoded.ok()) {
         r.status = HiddenObjectsRead::Status::Error;
         r.error = std::move(decoded.error);
+        r.readable = hiddenObjectsAmong(decoded.readable);
         return r;
     }
     if (checkNames) {
@@ -361,6 +369,7 @@ HiddenObjectsRead readFile(const std::string& dataFolder, bool checkNames) {
                 r.status = HiddenObjectsRead::Status::Error;
                 r.error = HiddenObjectsError{HiddenObjectsErrorKind::NotAHiddenObject, 0,
                                              "entry " + std::to_string(i) + " " + printableName(decoded.names[i])};
+                r.readable = hiddenObjectsAmong(decoded.names);
                 return r;
             }
         }
@@ -475,6 +484,7 @@ HiddenObjectsDecoded HiddenObjectsFile::decode(std::span<const std::uint8_t> byt
     ByteReader in(bytes);
     HiddenObjectsDecoded result;
     if (!decodeInto(in, result.names)) {
+        result.readable = std::move(result.names);
         result.names.clear();
         result.error = in.error();
     }
@@ -485,15 +495,62 @@ std::string HiddenObjectsFile::path(const std::string& dataFolder) {
     return dataFolder + "/" + std::string(kHiddenObjectsFileName);
 }
 
-HiddenObjectsRead HiddenObjectsFile::read(const std::string& dataFolder) { return readFile(dataFolder, true); }
+HiddenObjectsRead HiddenObjectsFile::read(const std::string& dataFolder) { return readPath(path(dataFolder), true); }
 
-HiddenObjectsRead HiddenObjectsFile::readRaw(const std::string& dataFolder) { return readFile(dataFolder, false); }
+HiddenObjectsRead HiddenObjectsFile::readRaw(const std::string& dataFolder) {
+    return readPath(path(dataFolder), false);
+}
+
+HiddenObjectsRead HiddenObjectsFile::readFile(const std::string& filePath) { return readPath(filePath, true); }
+
+bool HiddenObjectsFile::isTemporaryName(std::string_view fileName) {
+    // mkstemp's six characters after the file's own name and a dot.
+    const std::string_view base = kHiddenObjectsFileName;
+    if (fileName.size() != base.size() + 7 || fileName.substr(0, base.size()) != base || fileName[base.size()] != '.')
+        return false;
+    const std::string_view tail = fileName.substr(base.size() + 1);
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+int HiddenObjectsFile::removeLeftovers(const std::string& dataFolder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (isTemporaryName(name) && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
 
 bool HiddenObjectsFile::write(const std::string& dataFolder, const std::vector<std::string>& names,
                               std::string* error) {
+    const std::string temporary = writeTemporary(dataFolder, names, error);
+    if (temporary.empty()) return false;
+    const std::string target = path(dataFolder);
+    const std::string temp = dataFolder + "/" + temporary;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string why = errnoText("rename");
+        ::unlink(temp.c_str());
+        if (error) *error = why;
+        return false;
+    }
+    // Make the rename itself durable. Some file systems refuse to sync a
+    // folder; the new file is complete either way, so that is not a failure.
+    const int dirFd = ::open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string HiddenObjectsFile::writeTemporary(const std::string& dataFolder, const std::vector<std::string>& names,
+                                              std::string* error) {
     auto failed = [&](std::string why) {
         if (error) *error = std::move(why);
-        return false;
+        return std::string();
     };
 
     std::vector<std::uint8_t> bytes;
@@ -526,19 +583,7 @@ bool HiddenObjectsFile::write(const std::string& dataFolder, const std::vector<s
         ::unlink(temp.c_str());
         return failed(why);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const std::string why = errnoText("rename");
-        ::unlink(temp.c_str());
-        return failed(why);
-    }
-    // Make the rename itself durable. Some file systems refuse to sync a
-    // folder; the new file is complete either way, so that is not a failure.
-    const int dirFd = ::open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return std::filesystem::path(temp).filename().string();
 }
 
 } // namespace ld

@@ -18,6 +18,8 @@ inline constexpr std::string_view kHiddenObjectsFileName = "hiddenObjects.list";
 // Written by the readers of the file when it cannot be used.
 inline constexpr std::string_view kHiddenObjectsReadErrorLog = "HiddenObject - hiddenObjects.list Read error...";
 inline constexpr std::string_view kHiddenObjectPrefix = "hidden_";
+// Hidden objects are numbered 0 to 23, six per level.
+inline constexpr int kHiddenObjectCount = 24;
 
 // "hidden_" + n.
 std::string hiddenObjectName(int n);
@@ -51,6 +53,9 @@ struct HiddenObjectsError {
 struct HiddenObjectsDecoded {
     std::vector<std::string> names; // the first _size slots, when ok
     std::optional<HiddenObjectsError> error;
+    // On an error: the list entries decoded before it, for a look at what is
+    // left of a damaged file. Never used as the list itself.
+    std::vector<std::string> readable;
     bool ok() const { return !error; }
 };
 
@@ -59,6 +64,8 @@ struct HiddenObjectsRead {
     Status status = Status::Missing;
     std::vector<std::string> names; // only when Ok
     std::optional<HiddenObjectsError> error; // only when Error
+    // Only when Error: the distinct "hidden_" + N entries that could still be read.
+    std::vector<std::string> readable;
 };
 
 class HiddenObjectsFile {
@@ -89,6 +96,8 @@ public:
     static HiddenObjectsRead read(const std::string& dataFolder);
     // The same without the check of the entries, for callers that apply them one by one.
     static HiddenObjectsRead readRaw(const std::string& dataFolder);
+    // read() of a file given by its path.
+    static HiddenObjectsRead readFile(const std::string& filePath);
 
     // Replaces the file atomically: a temporary file in the same folder is
     // written and flushed to disk, then renamed over the old one, so a crash at
@@ -99,6 +108,17 @@ public:
     // false is returned and `error` (when given) says why.
     static bool write(const std::string& dataFolder, const std::vector<std::string>& names,
                       std::string* error = nullptr);
+
+    // The first half of write(): a complete, synced file beside the real one,
+    // named "hiddenObjects.list." + six letters or digits. Returns that name
+    // (not a path), or "" on failure with `error` set. The caller renames it
+    // over the real file, or removes it.
+    static std::string writeTemporary(const std::string& dataFolder, const std::vector<std::string>& names,
+                                      std::string* error = nullptr);
+    // Removes the temporaries that a write killed halfway left in the folder.
+    // Only for a start, when no write can be under way. Returns how many went.
+    static int removeLeftovers(const std::string& dataFolder);
+    static bool isTemporaryName(std::string_view fileName);
 
     // Files larger than this are refused unread (a full list is well under 1 KiB).
     static constexpr std::size_t kMaxFileBytes = 16u << 20;

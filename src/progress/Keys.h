@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,30 @@ std::string aquariumPlaced(std::string_view itemName);
 std::string aquariumKey(std::string_view placedObjectName);
 
 inline constexpr std::string_view kFishOk = "OK";
+
+// What the game ever stores under a key. Outside data (a restored document, a
+// database edited by hand) is checked against it, because the readers of the
+// keys assume these forms: a level counter beyond its range would never reach
+// its goal, and near the integer limit the next increment would overflow.
+struct ValueForm {
+    enum class Kind {
+        Integer,      // a whole number from `min` to `max`
+        FishFound,    // the string "OK"
+        PositionText, // x + "," + y + "," + z
+    };
+    Kind kind = Kind::Integer;
+    std::int32_t min = 0, max = 0; // Integer only
+    // A count that grows one by one. The store keeps it within min..max, so
+    // that adding one to what it reads can never overflow.
+    bool counter = false;
+};
+
+// The form of `key`, or nullopt for a key the game never uses. Scene names are
+// "GamePlay1" to "GamePlay4"; fish numbers and shelf item names are free.
+std::optional<ValueForm> valueForm(std::string_view key);
+
+// Coins are collected one at a time; a child will never own this many.
+inline constexpr std::int32_t kMaxCoins = 1'000'000;
 
 } // namespace keys
 

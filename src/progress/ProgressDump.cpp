@@ -1,6 +1,9 @@
 #include "progress/ProgressDump.h"
 
+#include "progress/DataFolderLock.h"
 #include "progress/HiddenObjectsFile.h"
+#include "progress/Keys.h"
+#include "progress/PositionText.h"
 #include "progress/SqlitePreferences.h"
 
 #include <nlohmann/json.hpp>
@@ -8,18 +11,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ld {
 
 namespace {
 
+namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using Entries = std::vector<std::pair<std::string, PreferencesStore::Value>>;
 
@@ -32,32 +40,82 @@ struct Document {
     std::optional<std::vector<std::string>> hiddenObjects; // nullopt: no file
 };
 
-std::optional<std::int32_t> asInt32(const Json& v) {
+// A key as a refusal names it: JSON-quoted and short, whatever it holds.
+std::string named(const std::string& key) {
+    std::string q = Json(key.substr(0, 60)).dump(-1, ' ', true, Json::error_handler_t::replace);
+    if (key.size() > 60) q.insert(q.size() - 1, "...");
+    return q;
+}
+
+std::optional<std::int64_t> wholeNumber(const Json& v) {
     if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            return std::nullopt;
-        return static_cast<std::int32_t>(v.get<std::uint64_t>());
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(u);
     }
-    if (v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        return static_cast<std::int32_t>(i);
-    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
     return std::nullopt;
 }
 
-// Checks the whole document; on a refusal `why` holds one line.
+// The deepest nesting of arrays and objects, stopping once past `limit`, so
+// that a hostile document never reaches the parser (nor any recursive code
+// that would walk what it built).
+int nesting(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+        if (deepest > limit) break;
+    }
+    return deepest;
+}
+
+// Checks the whole document; on a refusal `why` holds one short line.
 std::optional<Document> parseDocument(const std::string& text, std::string& why) {
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        why = "not valid JSON";
+    if (nesting(text, kMaxDocumentDepth) > kMaxDocumentDepth) {
+        why = "nested deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
+        return std::nullopt;
+    }
+    // The parser takes the last of two equal keys without a word; a document
+    // that says two things about one key is refused instead.
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::optional<std::string> duplicate;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keysOfOpenObjects.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!keysOfOpenObjects.empty()) keysOfOpenObjects.pop_back();
+        } else if (event == Json::parse_event_t::key && !keysOfOpenObjects.empty() && parsed.is_string()) {
+            if (!keysOfOpenObjects.back().insert(parsed.get<std::string>()).second && !duplicate)
+                duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
+    Json doc;
+    try {
+        doc = Json::parse(text, noteKeys);
+    } catch (const Json::parse_error& e) {
+        // Its own message quotes the text it read, which may be a long value.
+        why = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    }
+    if (duplicate) {
+        why = "key " + named(*duplicate) + " is given twice";
         return std::nullopt;
     }
     if (!doc.is_object()) {
         why = "the document is not a JSON object";
         return std::nullopt;
     }
+
     Document out;
     bool sawPrefs = false;
     for (const auto& [name, value] : doc.items()) {
@@ -68,13 +126,37 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
                 return std::nullopt;
             }
             for (const auto& [key, v] : value.items()) {
-                if (v.is_string()) {
-                    out.prefs.emplace_back(key, v.get<std::string>());
-                } else if (const auto i = asInt32(v)) {
-                    out.prefs.emplace_back(key, *i);
-                } else {
-                    why = "preference " + Json(key).dump() + " is neither a 32-bit integer nor a string";
+                const auto form = keys::valueForm(key);
+                if (!form) {
+                    why = "preference " + named(key) + " is not one the game uses";
                     return std::nullopt;
+                }
+                switch (form->kind) {
+                case keys::ValueForm::Kind::Integer: {
+                    const auto n = wholeNumber(v);
+                    if (!n || *n < form->min || *n > form->max) {
+                        why = "preference " + named(key) + " must be a whole number from " +
+                              std::to_string(form->min) + " to " + std::to_string(form->max);
+                        return std::nullopt;
+                    }
+                    out.prefs.emplace_back(key, static_cast<std::int32_t>(*n));
+                    break;
+                }
+                case keys::ValueForm::Kind::FishFound:
+                    if (!v.is_string() || v.get<std::string>() != keys::kFishOk) {
+                        why = "preference " + named(key) + " must be \"OK\"";
+                        return std::nullopt;
+                    }
+                    out.prefs.emplace_back(key, std::string(keys::kFishOk));
+                    break;
+                case keys::ValueForm::Kind::PositionText:
+                    if (!v.is_string() || v.get<std::string>().size() > 200 ||
+                        !parsePositionText(v.get<std::string>())) {
+                        why = "preference " + named(key) + " must be a position x,y,z";
+                        return std::nullopt;
+                    }
+                    out.prefs.emplace_back(key, v.get<std::string>());
+                    break;
                 }
             }
         } else if (name == "hiddenObjects") {
@@ -85,20 +167,27 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
             }
             std::vector<std::string> names;
             std::set<std::string> seen;
-            for (const auto& v : value) {
-                if (!v.is_string() || !parseHiddenObjectNumber(v.get<std::string>())) {
-                    why = "hidden object " + v.dump() + " is not \"hidden_\" + a number";
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const Json& v = value[i];
+                const auto n = v.is_string() ? parseHiddenObjectNumber(v.get<std::string>()) : std::nullopt;
+                if (!n || *n >= kHiddenObjectCount) {
+                    why = "hidden object " + std::to_string(i) + " is not \"hidden_\" + a number from 0 to " +
+                          std::to_string(kHiddenObjectCount - 1);
                     return std::nullopt;
                 }
                 if (!seen.insert(v.get<std::string>()).second) {
-                    why = "hidden object " + v.dump() + " is listed twice";
+                    why = "hidden object " + std::to_string(i) + " is listed twice";
                     return std::nullopt;
                 }
                 names.push_back(v.get<std::string>());
             }
             out.hiddenObjects = std::move(names);
-        } else if (name != "hiddenObjectsError") {
-            why = "unknown member " + Json(name).dump();
+        } else if (name == "hiddenObjectsError") {
+            why = "\"hiddenObjectsError\": the dump could not read the hidden-objects file, so its list is not the "
+                  "progress (remove the member to restore the names it lists)";
+            return std::nullopt;
+        } else {
+            why = "unknown member " + named(name);
             return std::nullopt;
         }
     }
@@ -109,50 +198,85 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
     return out;
 }
 
-bool readWholeFile(const std::string& path, std::string& text, std::string& why) {
+bool readDocument(const std::string& path, std::string& text, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Read one byte past the limit to tell a document of exactly the limit from a larger one.
+    text.resize(kMaxDocumentBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         why = "cannot read " + path;
         return false;
     }
-    text = buffer.str();
-    return true;
-}
-
-// Puts the hidden-objects file into the state `names` describes.
-bool applyHiddenObjects(const std::string& dataDir, const std::optional<std::vector<std::string>>& names,
-                        std::string& why) {
-    if (names) return HiddenObjectsFile::write(dataDir, *names, &why);
-    const std::string file = HiddenObjectsFile::path(dataDir);
-    if (std::remove(file.c_str()) != 0 && errno != ENOENT) {
-        why = "cannot remove " + file + ": " + std::strerror(errno);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxDocumentBytes) {
+        why = path + ": larger than " + std::to_string(kMaxDocumentBytes >> 20) + " MiB";
         return false;
     }
     return true;
+}
+
+// Keeps the bytes of a hidden-objects file that cannot be read under another
+// name, before a restore replaces or removes it: they may still be rescued.
+bool keepUnreadableFile(const std::string& dataDir, std::string& why) {
+    const std::string file = HiddenObjectsFile::path(dataDir);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true; // nothing a rename could lose
+    const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string kept = file + ".broken-" + stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(kept, ec)); ++n)
+        kept = file + ".broken-" + stamp + "-" + std::to_string(n);
+    if (::link(file.c_str(), kept.c_str()) == 0) return true;
+    if (fs::copy_file(file, kept, ec)) return true;
+    why = "the unreadable hidden-objects file could not be kept aside: " + ec.message();
+    return false;
+}
+
+Json toJson(const std::vector<std::pair<std::string, PreferencesStore::Value>>& values) {
+    Json out = Json::object();
+    for (const auto& [key, value] : values) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            out[key] = *i;
+        else
+            out[key] = std::get<std::string>(value);
+    }
+    return out;
 }
 
 } // namespace
 
 int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& err) {
-    SqlitePreferences prefs(dataDir);
-    if (!prefs.persistent()) err << "warning: the preferences in " << dataDir << " could not be opened\n";
-
-    Json doc = Json::object();
-    Json& values = doc["prefs"] = Json::object();
-    for (const auto& [key, value] : prefs.all()) {
-        if (const auto* i = std::get_if<std::int32_t>(&value))
-            values[key] = *i;
-        else
-            values[key] = std::get<std::string>(value);
+    const DataFolderLock lock(dataDir, DataFolderLock::Mode::Shared);
+    if (lock.busy()) {
+        err << "error: " << lock.problem() << "; close it first\n";
+        return kFailed;
+    }
+    int code = kOk;
+    const SqlitePreferences prefs(dataDir, SqlitePreferences::Access::ReadOnly);
+    if (!prefs.complete()) {
+        err << "error: " << SqlitePreferences::kFileName << " could not be read completely (" << prefs.problem()
+            << "); printed what could be read\n";
+        code = kFailed;
     }
 
-    const HiddenObjectsRead hidden = HiddenObjectsFile::read(dataDir);
+    Json doc = Json::object();
+    doc["prefs"] = toJson(prefs.all());
+
+    HiddenObjectsRead hidden = HiddenObjectsFile::read(dataDir);
+    // An interrupted restore: show the file as the next start, finishing the swap, makes it.
+    if (const auto& swap = prefs.pendingSwap(); swap && swap->target == kHiddenObjectsFileName) {
+        if (swap->temporary.empty()) {
+            hidden = HiddenObjectsRead{};
+        } else if (HiddenObjectsFile::isTemporaryName(swap->temporary)) {
+            HiddenObjectsRead staged = HiddenObjectsFile::readFile(dataDir + "/" + swap->temporary);
+            if (staged.status != HiddenObjectsRead::Status::Missing) hidden = std::move(staged);
+        }
+    }
+
     switch (hidden.status) {
     case HiddenObjectsRead::Status::Ok:
         doc["hiddenObjects"] = hidden.names;
@@ -161,8 +285,11 @@ int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& er
         doc["hiddenObjects"] = nullptr;
         break;
     case HiddenObjectsRead::Status::Error:
-        doc["hiddenObjects"] = nullptr;
+        doc["hiddenObjects"] = hidden.readable;
         doc["hiddenObjectsError"] = hidden.error->describe();
+        err << "error: " << kHiddenObjectsFileName << " could not be read (" << hidden.error->describe()
+            << "); printed the names that could be read\n";
+        code = kFailed;
         break;
     }
 
@@ -173,12 +300,12 @@ int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& er
         err << "error: could not write the progress\n";
         return kFailed;
     }
-    return kOk;
+    return code;
 }
 
 int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std::ostream& err) {
     std::string text, why;
-    if (!readWholeFile(jsonPath, text, why)) {
+    if (!readDocument(jsonPath, text, why)) {
         err << "refused: " << why << '\n';
         return kRefused;
     }
@@ -188,23 +315,46 @@ int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std
         return kRefused;
     }
 
+    const DataFolderLock lock(dataDir, DataFolderLock::Mode::Exclusive);
+    if (lock.busy()) {
+        err << "error: " << lock.problem() << "; close it first\n";
+        return kFailed;
+    }
     SqlitePreferences prefs(dataDir);
     if (!prefs.persistent()) {
-        err << "error: the preferences in " << dataDir << " cannot be written\n";
+        err << "error: the preferences in " << dataDir << " cannot be written; nothing changed\n";
         return kFailed;
     }
-    const Entries before = prefs.all();
-    if (!prefs.replaceAll(doc->prefs)) {
-        err << "error: the preferences could not be replaced; nothing changed\n";
+    if (HiddenObjectsFile::read(dataDir).status == HiddenObjectsRead::Status::Error &&
+        !keepUnreadableFile(dataDir, why)) {
+        err << "error: " << why << "; nothing changed\n";
         return kFailed;
     }
-    if (!applyHiddenObjects(dataDir, doc->hiddenObjects, why)) {
-        const bool undone = prefs.replaceAll(before);
-        err << "error: the hidden-objects file could not be written (" << why << "); "
-            << (undone ? "the preferences were put back" : "the preferences could not be put back") << '\n';
+
+    FileSwap swap{std::string(kHiddenObjectsFileName), {}};
+    if (doc->hiddenObjects) {
+        swap.temporary = HiddenObjectsFile::writeTemporary(dataDir, *doc->hiddenObjects, &why);
+        if (swap.temporary.empty()) {
+            err << "error: the hidden-objects file could not be written (" << why << "); nothing changed\n";
+            return kFailed;
+        }
+    }
+    switch (prefs.replaceAll(doc->prefs, swap, &why)) {
+    case SqlitePreferences::Replaced::Done:
+        return kOk;
+    case SqlitePreferences::Replaced::Unchanged:
+        err << "error: the progress could not be replaced (" << why << "); nothing changed\n";
+        return kFailed;
+    case SqlitePreferences::Replaced::PutBack:
+        err << "error: the hidden-objects file could not be written (" << why
+            << "); the preferences were put back\n";
+        return kFailed;
+    case SqlitePreferences::Replaced::Pending:
+        err << "error: the hidden-objects file could not be written (" << why
+            << "); the next start puts the preferences back\n";
         return kFailed;
     }
-    return kOk;
+    return kFailed;
 }
 
 } // namespace ld

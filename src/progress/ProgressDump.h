@@ -1,34 +1,51 @@
 // The whole saved progress as one JSON document, and back:
 //
 //   {"prefs": {"GameCharacter": 1, "fish3": "OK", ...},
-//    "hiddenObjects": ["hidden_0", "hidden_7"] | null,
-//    "hiddenObjectsError": "..."}            (only when the file is unreadable)
+//    "hiddenObjects": ["hidden_0", "hidden_7"] | null,   (null: there is no file)
+//    "hiddenObjectsError": "..."}   (only when the file exists but cannot be read)
 //
 // Used by the program options --dump-progress and --restore-progress FILE.
+// Both take the data folder's lock (DataFolderLock): while a game runs on the
+// folder they refuse with exit code 1.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 namespace ld {
 
-// Prints the progress found in `dataDir` to `out`. The store is opened the way
-// the game opens it at start, so a damaged database is moved aside just as a
-// game start would. "hiddenObjects" is null when the file is missing or
-// unreadable. Returns 0, or 1 when the output could not be written.
+// Prints the progress found in `dataDir` to `out`. Changes nothing in the
+// folder: no file is created, moved or repaired, not even a damaged one. What
+// an interrupted restore left for the next start is shown as that start will
+// make it. Returns 0; or 1 when something could not be read, after printing
+// what could (the rows of a damaged database that still read; for a damaged
+// hidden-objects file, the names that still read, with "hiddenObjectsError"),
+// with the reason on `err`; or 1 when the output could not be written.
 int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& err);
 
-// Makes the document at `jsonPath` the saved progress of `dataDir`: the
-// preferences are replaced in one transaction and the hidden-objects file is
-// written by the game's writer; a null or absent "hiddenObjects" removes the
-// file (nothing found). "hiddenObjectsError" is accepted and ignored; any other
-// member is refused.
+// Makes the document at `jsonPath` the saved progress of `dataDir`, all or
+// nothing across the preferences and the hidden-objects file, also when the
+// process is killed at any moment (SqlitePreferences::replaceAll). A null or
+// absent "hiddenObjects" means that there is no file: an existing one is
+// removed, except that a file that cannot be read is first kept aside as
+// "hiddenObjects.list.broken-<unix time>".
 //
-// The whole document is checked first: malformed JSON, a value that is neither
-// a 32-bit integer nor a string, a hidden-object name that is not "hidden_" + a
-// number, or a name listed twice is refused with one line on `err`, returns 2
-// and changes nothing. Returns 1 when the data folder cannot be written (the
-// preferences are then put back as they were), 0 on success.
+// The whole document is checked first, and a refusal prints one short line on
+// `err` that names the offending key, never its value, returns 2 and changes
+// nothing: malformed JSON, a document larger than kMaxDocumentBytes or nested
+// deeper than kMaxDocumentDepth, a key listed twice in one object, a
+// preference that the game does not use or whose value has not the form and
+// range the game can hold (keys::valueForm), a hidden object that is not
+// "hidden_" + 0 to 23 or is listed twice, a "hiddenObjectsError" (the dump
+// could not read the file, so its list is not the progress), or any other
+// member. Returns 1 when the folder cannot be written (nothing changed, or the
+// preferences were put back), 0 on success.
 int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std::ostream& err);
+
+// A whole game's progress is a few kilobytes.
+inline constexpr std::size_t kMaxDocumentBytes = 1u << 20;
+// The document is two levels deep.
+inline constexpr int kMaxDocumentDepth = 16;
 
 } // namespace ld

@@ -16,7 +16,9 @@ void LoadingController::setLoading() {
         TweenOptions o;
         o.time = 2.0f;
         o.easing = Ease::linear;
-        Tween::moveTo(bar->child(0), bar->child(1)->position(), o);
+        // The marker and the end share a parent, and the canvas follows the camera for as
+        // long as the screen shows: a world target taken now would be left behind.
+        Tween::moveLocalTo(bar->child(0), bar->child(1)->localPosition(), o);
     }
     Ref<LoadingController> me(this);
     TweenOptions v;

@@ -13,7 +13,7 @@ namespace {
 constexpr float kGlideSpeed = 0.75f;    // position units per second
 constexpr float kFlick = 0.25f;         // "Mouse X" motion of the last held frame
 constexpr float kArrived = 0.001f;
-constexpr float kRest[] = {0.0f, 0.33f, 0.66f, 1.0f};
+constexpr int kPages = 4;
 
 // "page1".."page4" -> 1..4; anything else 0.
 int pageNumber(const std::string& name) {
@@ -30,7 +30,12 @@ int ScrollPager::pageForPosition(float p) {
     return 4;
 }
 
-float ScrollPager::restPosition(int page) { return page >= 1 && page <= 4 ? kRest[page - 1] : 0.0f; }
+// Page p of n lies (p - 1) / (n - 1) of the way along the scroll range, where its centre
+// meets the view's centre.
+float ScrollPager::restPosition(int page) {
+    if (page < 1 || page > kPages) return 0.0f;
+    return static_cast<float>(page - 1) / static_cast<float>(kPages - 1);
+}
 
 ScrollView* ScrollPager::view() const { return gameObject().getComponent<ScrollView>(); }
 
@@ -99,6 +104,9 @@ void ScrollPager::update() {
     const float rest = restPosition(target);
     sv->setHorizontalNormalizedPosition(moveTowards(calculatedVal, rest, kGlideSpeed * Time::deltaTime()));
     if (std::fabs(sv->horizontalNormalizedPosition() - rest) <= kArrived) {
+        // Arrived: on the rest itself, so that the page is centred to the pixel on any
+        // screen (a thousandth of the scroll range is several pixels on a wide one).
+        sv->setHorizontalNormalizedPosition(rest);
         direction = "idle";
         for (int d = 0; d < 4; ++d) {
             if (d == target - 1)

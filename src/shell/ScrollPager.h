@@ -5,12 +5,14 @@
 // in and on which page the drag began. On release the view glides at 0.75 position units
 // per second to a whole page: the page of the band it was left in after a slow release,
 // or, after a flick (the last held frame's "Mouse X" motion above 0.25 either way), the
-// neighbour of the page where the drag began, in the flick's direction. The dot of the
-// page being entered pops up; its neighbours shrink away.
+// neighbour of the page where the drag began, in the flick's direction; within a
+// thousandth of the page it settles on it exactly. The dot of the page being entered pops
+// up; its neighbours shrink away.
 //
-// Scroll position (0 at page 1, 1 at page 4) bands and rest positions:
-//   page1  <= 0.15 -> 0     page2  <= 0.5 -> 0.33
-//   page3  <= 0.8  -> 0.66  page4  above  -> 1
+// Scroll position (0 at page 1, 1 at page 4) bands and rest positions; a page rests
+// where it is centred in the view, a whole number of thirds along:
+//   page1  <= 0.15 -> 0     page2  <= 0.5 -> 1/3
+//   page3  <= 0.8  -> 2/3   page4  above  -> 1
 //
 // Layout: the scroll view's child 0 / child 0 is the content, whose children 0 to 3 are
 // the pages; child 0 of each page is its lock cover. circleBar's children 0 to 3 are the

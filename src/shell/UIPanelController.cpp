@@ -25,7 +25,12 @@ bool UIPanelController::isPanelShown(const std::string& panel) const {
     return field && *field && (*field)->activeInHierarchy();
 }
 
+void UIPanelController::onNotification(const Notification& n) {
+    if (n.kind == Notification::Kind::sceneUnloading) leaving_ = true;
+}
+
 void UIPanelController::openPausePanel(const std::string& panel) {
+    if (leaving_) return;
     playEffect(0);
     if (auto* field = panelNamed(panel))
         if (GameObject* o = field->get()) o->setActive(true);

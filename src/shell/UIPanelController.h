@@ -6,6 +6,9 @@
 // What the rest of the scene does meanwhile is theirs to say: opening announces
 // panelOpened and closing panelClosed (core/Notification.h); the diver stops and starts
 // again, the fish fall silent, the aquarium locks and unlocks its items.
+//
+// Once a scene change has begun (sceneUnloading) no panel opens: a panel pauses the game,
+// and the loading screen's wait with it, and the scene would never change.
 #pragma once
 
 #include "core/GameObject.h"
@@ -30,10 +33,13 @@ public:
     void closePanel() override;
     bool isPanelShown(const std::string& panel) const override;
     bool isOpen() const;
+    void onNotification(const Notification& n) override;
 
 private:
     void setContainerHits(bool on);
     Ref<GameObject>* panelNamed(const std::string& panel);
+
+    bool leaving_ = false; // the scene change has begun
 };
 
 } // namespace ld

@@ -4,6 +4,7 @@
 #include "level/SmoothCamera2D.h"
 #include "level/SpringAnim.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ld::test {
@@ -106,6 +107,53 @@ TEST(CameraLimits, KeepTheViewInsideTheLevel) {
         EXPECT_NEAR(cp.x, -room, 2e-3) << "both cases: the lowest x the camera may take";
         EXPECT_NEAR(engine.find("LeftPoint")->position().x, -13.66f - cam->distanceToNear, 1e-3);
         EXPECT_NEAR(engine.find("DownPoint")->position().y, -7.68f * 5 - cam->distanceToNear, 1e-3);
+    }
+}
+
+// A window resized (or a phone turned) in the middle of a level, with the camera in the
+// level's bottom-left corner: the limits are those of the new view, and the camera comes
+// inside them, so the view never shows what lies beyond the background.
+TEST(CameraLimits, AreWorkedOutAgainWhenTheScreenChangesSize) {
+    Engine engine(EngineConfig{1024, 768, 1, "."});
+    registerGameScenes(engine);
+    engine.loadSceneNow("GamePlay1");
+    auto* cam = engine.mainCamera()->gameObject().getComponent<SmoothCamera2D>();
+    GameObject* diver = engine.findWithTag("Player");
+    diver->setPosition({-13, -37, 0});
+    diver->getComponent<PlayerMove>()->setEnabled(false);
+    for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60);
+    ASSERT_NEAR(engine.mainCamera()->gameObject().position().x, -(13.66f - 10.24f), 2e-3);
+
+    struct Case {
+        int w, h;
+        float halfWidth;
+    };
+    for (Case c : {Case{1366, 768, 13.66f}, Case{1170, 540, 16.64f}, Case{2048, 1536, 10.24f}, Case{768, 1024, 5.76f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine.setScreenSize(c.w, c.h);
+        EXPECT_NEAR(cam->p.x, c.halfWidth, 2e-3) << "measured as if the camera were where the scene put it";
+        EXPECT_NEAR(cam->p.y, 7.68f, 1e-3);
+        const float room = 13.66f - c.halfWidth;
+        EXPECT_NEAR(cam->leftDiff, room, 2e-3);
+        EXPECT_NEAR(cam->rightDiff, std::fabs(room), 2e-3);
+        EXPECT_NEAR(cam->upDiff, 0, 1e-3);
+        EXPECT_NEAR(cam->downDiff, 7.68f * 5 - 7.68f, 1e-3);
+        // With its next follow step the camera is inside the new limits (a narrower view
+        // lets it follow the diver on from where it was)...
+        engine.frame(1.0f / 60);
+        const float lo = -cam->leftDiff, hi = cam->rightDiff;
+        Vec3 cp = engine.mainCamera()->gameObject().position();
+        EXPECT_GE(cp.x, std::min(lo, hi) - 2e-3);
+        EXPECT_LE(cp.x, std::max(lo, hi) + 2e-3);
+        if (room >= 0) {
+            EXPECT_GE(cp.x - c.halfWidth, -13.66f - 2e-3) << "the view's left edge inside the level";
+            EXPECT_LE(cp.x + c.halfWidth, 13.66f + 2e-3) << "the view's right edge inside the level";
+        }
+        // ...and stops in the level's corner, as it would on this screen from the start.
+        for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60);
+        cp = engine.mainCamera()->gameObject().position();
+        EXPECT_NEAR(cp.x, -room, 2e-3);
+        EXPECT_NEAR(cp.y, -cam->downDiff, 1e-3);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "LevelFixture.h"
 
 #include "core/Tween.h"
+#include "core/ModalPanels.h"
+#include "core/UI.h"
 #include "level/FishSpawner.h"
 #include "level/SpringAnim.h"
 #include "progress/Keys.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace ld::test {
@@ -157,6 +160,67 @@ TEST_F(FishTest, AFishDiscoveredInAnEarlierVisitIsNotCountedAgainAndShowsNoMarke
     tapWorld(again->gameObject().position());
     EXPECT_EQ(status()->fishCount, 0);
     EXPECT_EQ(prefs().getInt(keys::fishCount("GamePlay1")), 0);
+}
+
+// A placed fish counts its discovery a moment after the touch. When that pending step is
+// stopped (all fish fall silent because another fish was touched, or a panel closed), the
+// fish must stay touchable: a later touch discovers and counts it.
+TEST_F(FishTest, APlacedFishWhosePendingDiscoveryWasStoppedCanStillBeFound) {
+    struct Case {
+        const char* what;
+        std::function<void(FishTest&, FishItem& placed)> stop;
+    };
+    const Case cases[] = {
+        {"another fish touched in the next frame",
+         [](FishTest& t, FishItem& placed) {
+             FishItem* other = nullptr;
+             for (auto* f : t.swimmingFish()) {
+                 Vec3 sp = t.engine.mainCamera()->worldToScreen(f->gameObject().position());
+                 if (sp.x > 50 && sp.x < 1316 && sp.y > 50 && sp.y < 718 &&
+                     distance(f->gameObject().position(), placed.gameObject().position()) > 3)
+                     other = f;
+             }
+             ASSERT_NE(other, nullptr) << "a swimming fish on screen";
+             Vec3 sp = t.engine.mainCamera()->worldToScreen(other->gameObject().position());
+             t.engine.queuePointerEvent({PointerEvent::Type::down, sp.x, sp.y});
+             t.engine.queuePointerEvent({PointerEvent::Type::up, sp.x, sp.y});
+             t.frames(1);
+         }},
+        {"a panel closed in the next frame",
+         [](FishTest& t, FishItem&) {
+             t.engine.find("Canvas")->findChild("Panels")->getComponent<ModalPanels>()->closePanel();
+             t.frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        frames(2);
+        diver()->getComponent<SpringAnim>()->setEnabled(false);
+        diver()->setPosition({-7, -18, 0});
+        engine.mainCamera()->gameObject().setPosition({-7, -18, -10});
+        frames(3);
+        FishItem* placed = nullptr;
+        engine.forEachLive([&placed](GameObject& o) {
+            if (auto* f = o.getComponent<FishItem>(); f && o.tag == "StaticItem" && o.position().y > -25) placed = f;
+        });
+        ASSERT_NE(placed, nullptr);
+        prefs().deleteKey(placed->name);
+        const int before = status()->fishCount;
+        // A quick tap: pressed and released within one frame.
+        Vec3 sp = engine.mainCamera()->worldToScreen(placed->gameObject().position());
+        engine.queuePointerEvent({PointerEvent::Type::down, sp.x, sp.y});
+        engine.queuePointerEvent({PointerEvent::Type::up, sp.x, sp.y});
+        frames(1);
+        ASSERT_TRUE(placed->panelDelayFlag) << "its discovery is pending";
+        c.stop(*this, *placed);
+        frames(2);
+        EXPECT_FALSE(placed->panelDelayFlag);
+        tapWorld(placed->gameObject().position());
+        frames(2);
+        EXPECT_EQ(prefs().getString(placed->name), "OK");
+        EXPECT_GE(status()->fishCount, before + 1);
+    }
 }
 
 } // namespace

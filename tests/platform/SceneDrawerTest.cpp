@@ -4,6 +4,8 @@
 
 #include "core/Animation.h"
 #include "core/Log.h"
+#include "core/SceneDrawer.h"
+#include "core/UI.h"
 
 using namespace ld;
 using namespace ld::test;
@@ -14,7 +16,7 @@ namespace {
 struct Quadrants {
     Rgb topLeft, topRight, bottomLeft, bottomRight;
 };
-Quadrants sampleCentre(const Image& img) {
+Quadrants sampleCentre(const ld::test::Image& img) {
     return {img.at(90, 40), img.at(110, 40), img.at(90, 60), img.at(110, 60)};
 }
 
@@ -126,6 +128,24 @@ TEST_F(SceneDrawerTest, FartherFirstThenSortingOrderThenTreeOrder) {
         EXPECT_TRUE(img->at(100, 50).near(c.aOnTop ? kRed : kBlue)) << img->at(100, 50);
         a->setActive(false);
         b->setActive(false);
+    }
+}
+
+// A found object flies over the status bar into its strip: sorted above the canvases,
+// it covers them; any lower order stays under them, whatever its depth.
+TEST_F(SceneDrawerTest, OnlySpritesSortedAboveTheCanvasesCoverThem) {
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* bar = engine.createObject("Bar", canvas);
+    bar->addComponent<RectSize>(400.0f, 400.0f);
+    bar->addComponent<ld::Image>()->color = Color{0, 0, 1, 1};
+    for (int order : {kAboveCanvases - 1, kAboveCanvases, kAboveCanvases + 5}) {
+        SCOPED_TRACE(order);
+        GameObject* o = spriteObject("flying", solid(2, 2), {0, 0, -5}, Color{1, 0, 0, 1}, order);
+        auto img = shoot();
+        ASSERT_TRUE(img && img->ok());
+        EXPECT_TRUE(img->at(100, 50).near(order >= kAboveCanvases ? kRed : kBlue)) << img->at(100, 50);
+        o->setActive(false);
     }
 }
 
@@ -259,7 +279,7 @@ TEST_F(SceneDrawerTest, TextureSurvivesItsDeviceGoingFirst) {
         drawScene(engine, *other.renderer());
         const std::string path = dir.file("other.png");
         ASSERT_TRUE(other.saveScreenshot(path));
-        Image img(path);
+        ld::test::Image img(path);
         EXPECT_TRUE(img.at(90, 40).near(kRed));
     }
     auto img = shoot(); // the first device loads it once more

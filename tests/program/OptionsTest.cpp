@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,9 @@ TEST(Options, RefusesBadCommandLines) {
         {"--bogus"},           {"--seed"},          {"--seed", "-1"},        {"--seed", "12x"},
         {"--size", "1024"},    {"--size", "0x0"},   {"--size", "axb"},       {"--frames", "-3"},
         {"--seconds", "soon"}, {"--seconds", "-1"}, {"--screenshot-at", "1"}, {"--data-dir", ""},
+        {"--seconds", "nan"},  {"--screenshot-at", "inf", "a.png"},
+        // One of the two would be ignored.
+        {"--dump-progress", "--restore-progress", "p.json"}, {"--restore-progress", "p.json", "--dump-progress"},
     };
     for (const auto& args : bad) {
         std::string err;
@@ -46,10 +50,10 @@ TEST(Options, RefusesBadCommandLines) {
 
 TEST(Options, DataDirFollowsTheXdgFolder) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
-    EXPECT_EQ(defaultDataDir(), "/srv/data/littlediver");
+    EXPECT_EQ(defaultDataFolder(), "/srv/data/littlediver");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/kid", 1);
-    EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/littlediver");
+    EXPECT_EQ(defaultDataFolder(), "/home/kid/.local/share/littlediver");
 }
 
 } // namespace

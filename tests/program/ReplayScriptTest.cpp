@@ -40,6 +40,10 @@ TEST(ReplayScript, ABadLineNamesItsNumber) {
         {"at 1 tap-object\n", "line 1"},                    // no name
         {"at -1 tap 1 2\n", "line 1"},                      // negative time
         {"at 1 move a b\n", "line 1"},                      // not numbers
+        {"at 1 tap 1 2\nat nan tap 1 2\n", "line 2"},      // a time that never comes
+        {"at inf tap 1 2\n", "line 1"},
+        {"at 1 tap nan 2\n", "line 1"},                    // nowhere on screen
+        {"at 1 down 1 -inf\n", "line 1"},
     };
     for (const auto& c : cases) {
         std::string err;

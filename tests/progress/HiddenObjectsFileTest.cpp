@@ -406,6 +406,54 @@ TEST(HiddenObjectsFile, WriterKilledAtRandomMomentsLeavesAWholeFile) {
             << "round " << round << ": " << (read.error ? read.error->describe() : "missing");
         EXPECT_TRUE(read.names == listA || read.names == listB) << "round " << round;
     }
+    // A kill between the temporary file and its rename leaves the temporary; a start clears them all.
+    HiddenObjectsFile::removeLeftovers(dir.path());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    const auto read = HiddenObjectsFile::read(dir.path());
+    EXPECT_TRUE(read.names == listA || read.names == listB);
+}
+
+TEST(HiddenObjectsFile, LeftoverTemporariesGoAndNothingElse) {
+    test::TempDir dir;
+    ASSERT_TRUE(HiddenObjectsFile::write(dir.path(), {"hidden_4"}));
+    const std::pair<const char*, bool> names[] = {
+        {"hiddenObjects.list.Ab12Cd", true},     {"hiddenObjects.list.000000", true},
+        {"hiddenObjects.list.broken-17", false}, {"hiddenObjects.list.abc", false},
+        {"hiddenObjects.list.Ab12Cd-", false},   {"hiddenObjects.listXAb12Cd", false},
+        {"prefs.db.Ab12Cd", false},              {"hiddenObjects.list.Ab-2Cd", false},
+    };
+    for (const auto& [name, temporary] : names) {
+        EXPECT_EQ(HiddenObjectsFile::isTemporaryName(name), temporary) << name;
+        test::writeText(dir.file(name), "x");
+    }
+    EXPECT_EQ(HiddenObjectsFile::removeLeftovers(dir.path()), 2);
+    for (const auto& [name, temporary] : names) EXPECT_EQ(std::filesystem::exists(dir.file(name)), !temporary) << name;
+    EXPECT_EQ(HiddenObjectsFile::read(dir.path()).names, std::vector<std::string>{"hidden_4"});
+}
+
+// What is left of a damaged file is offered for a look, never taken as the list.
+TEST(HiddenObjectsFile, DamagedFileShowsTheNamesThatStillRead) {
+    const auto four = HiddenObjectsFile::encode(numberedNames(4));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> readable;
+    };
+    const Case cases[] = {
+        {"missing its last byte", {four.begin(), four.end() - 1}, numberedNames(4)},
+        {"cut inside the third name", {four.begin(), four.end() - 20}, numberedNames(2)},
+        {"not the list at all", {'n', 'o', 'p', 'e'}, {}},
+        {"entries that are not hidden objects", HiddenObjectsFile::encode({"hidden_1", "fish2", "hidden_1", "hidden_3"}),
+         {"hidden_1", "hidden_3"}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::writeBytes(dir.file("hiddenObjects.list"), c.bytes);
+        const auto read = HiddenObjectsFile::read(dir.path());
+        ASSERT_EQ(read.status, HiddenObjectsRead::Status::Error) << c.name;
+        EXPECT_TRUE(read.names.empty()) << c.name;
+        EXPECT_EQ(read.readable, c.readable) << c.name;
+    }
 }
 
 } // namespace

@@ -70,5 +70,54 @@ TEST(Keys, ToggleTwiceFromMissingSwitchesOffThenOn) {
     EXPECT_EQ(toggleSetting(store, keys::kSound), 0);
 }
 
+// Every key the game writes has a form; near misses of a key have none.
+TEST(Keys, ValueForms) {
+    using Kind = keys::ValueForm::Kind;
+    struct Case {
+        std::string key;
+        std::optional<Kind> kind;
+        std::int32_t min = 0, max = 0;
+        bool counter = false;
+    };
+    const Case cases[] = {
+        {"GameCharacter", Kind::Integer, 0, 1},
+        {"Music", Kind::Integer, 0, 1},
+        {"Sound", Kind::Integer, 0, 1},
+        {"StorySeen", Kind::Integer, 0, 1},
+        {"coinCount", Kind::Integer, 0, 1000000, true},
+        {keys::fishCount("GamePlay4"), Kind::Integer, 0, 10, true},
+        {keys::objectCount("GamePlay1"), Kind::Integer, 0, 3, true},
+        {keys::levelDone(3), Kind::Integer, 0, 1},
+        {keys::miniGame("GamePlay2"), Kind::Integer, 0, 1},
+        {keys::aquariumBought("starfish"), Kind::Integer, 0, 1},
+        {keys::aquariumPlaced("hidden_4"), Kind::PositionText},
+        {keys::fish("fish0"), Kind::FishFound},
+        {keys::fish("fish41"), Kind::FishFound},
+        {"fish", std::nullopt},
+        {"fish07", std::nullopt},
+        {"fish-1", std::nullopt},
+        {"fishCount_GamePlay5", std::nullopt},
+        {"fishCount_", std::nullopt},
+        {"objectCount_GamePlay", std::nullopt},
+        {"GamePlay0", std::nullopt},
+        {"GamePlay10", std::nullopt},
+        {"GamePlay5_Mini", std::nullopt},
+        {"aquarium__item", std::nullopt},
+        {"aquarium_x", std::nullopt},
+        {"gamecharacter", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto form = keys::valueForm(c.key);
+        ASSERT_EQ(form.has_value(), c.kind.has_value()) << c.key;
+        if (!form) continue;
+        EXPECT_EQ(form->kind, *c.kind) << c.key;
+        if (form->kind != Kind::Integer) continue;
+        EXPECT_EQ(form->min, c.min) << c.key;
+        EXPECT_EQ(form->max, c.max) << c.key;
+        EXPECT_EQ(form->counter, c.counter) << c.key;
+    }
+}
+
 } // namespace
 } // namespace ld

@@ -10,8 +10,11 @@
 namespace ld::test {
 namespace {
 
+constexpr float kPage2 = 1.0f / 3; // the rest positions of the middle pages
+constexpr float kPage3 = 2.0f / 3;
+
 struct ScrollPagerTest : ShellFixture {
-    const Vec2 centre{683, 384};
+    Vec2 centre{683, 384}; // where drags start: the middle of the screen
 
     void SetUp() override { load("LevelChooser"); }
 
@@ -68,15 +71,15 @@ TEST_F(ScrollPagerTest, ReleasesGlideToAWholePage) {
         float rest;
     };
     const Case cases[] = {
-        {"a slow drag on page 2 slightly left glides back", 0.33f, 0.03f, 1.0f, 0.33f},
-        {"a slow drag on page 2 slightly right glides back", 0.33f, -0.05f, -1.0f, 0.33f},
-        {"a flick left on page 2 that only reaches 0.4 goes on to page 3", 0.33f, 0.07f, 30.0f, 0.66f},
-        {"a flick right on page 2 goes back to page 1", 0.33f, -0.07f, -30.0f, 0.0f},
+        {"a slow drag on page 2 slightly left glides back", kPage2, 0.03f, 1.0f, kPage2},
+        {"a slow drag on page 2 slightly right glides back", kPage2, -0.05f, -1.0f, kPage2},
+        {"a flick left on page 2 that only reaches 0.4 goes on to page 3", kPage2, 0.07f, 30.0f, kPage3},
+        {"a flick right on page 2 goes back to page 1", kPage2, -0.07f, -30.0f, 0.0f},
         {"a flick left on page 4 stays (nothing beyond)", 1.0f, -0.02f, 1.0f, 1.0f},
         {"a flick right on page 1 glides back to page 1", 0.05f, -0.05f, -30.0f, 0.0f},
-        {"a slow drag from page 1 into page 3's band ends on page 3", 0.0f, 0.6f, 1.0f, 0.66f},
-        {"a flick from page 1 into page 3's band goes to page 2", 0.0f, 0.6f, 30.0f, 0.33f},
-        {"a flick right on page 4 goes to page 3", 1.0f, -0.05f, -30.0f, 0.66f},
+        {"a slow drag from page 1 into page 3's band ends on page 3", 0.0f, 0.6f, 1.0f, kPage3},
+        {"a flick from page 1 into page 3's band goes to page 2", 0.0f, 0.6f, 30.0f, kPage2},
+        {"a flick right on page 4 goes to page 3", 1.0f, -0.05f, -30.0f, kPage3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,8 +94,35 @@ TEST_F(ScrollPagerTest, ReleasesGlideToAWholePage) {
     }
 }
 
+// The view comes to rest with the page's picture in its middle, on any screen width.
+TEST_F(ScrollPagerTest, EachPageComesToRestCentredInTheView) {
+    struct Case {
+        int page;
+        float from;   // a scroll position in that page's band, off its rest
+        float travel; // a short slow drag that stays in the band
+    };
+    const Case cases[] = {{1, 0.10f, -0.02f}, {2, 0.42f, -0.02f}, {3, 0.75f, -0.02f}, {4, 0.90f, 0.02f}};
+    for (const Vec2 size : {Vec2{1366, 768}, Vec2{2732, 2048}, Vec2{2560, 1080}, Vec2{1024, 768}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
+                         " page " + std::to_string(c.page));
+            load("LevelChooser", static_cast<int>(size.x), static_cast<int>(size.y));
+            centre = size * 0.5f;
+            view()->setHorizontalNormalizedPosition(c.from);
+            frames(1);
+            drag(-pixelsFor(c.travel), 10.0f, -1.0f);
+            glideToRest();
+            ASSERT_EQ(pager()->direction, "idle");
+            engine->ui().updateCanvases();
+            const auto picture = engine->ui().screenRect(*page(c.page));
+            ASSERT_TRUE(picture);
+            EXPECT_NEAR(picture->center().x, size.x / 2, 1.0f);
+        }
+    }
+}
+
 TEST_F(ScrollPagerTest, GlidesAtThreeQuartersOfAPositionUnitPerSecond) {
-    view()->setHorizontalNormalizedPosition(0.33f);
+    view()->setHorizontalNormalizedPosition(kPage2);
     frames(1);
     drag(-pixelsFor(0.02f), 40.0f, -30.0f); // a flick on to page 3
     const float p0 = position();
@@ -104,12 +134,12 @@ TEST_F(ScrollPagerTest, GlidesAtThreeQuartersOfAPositionUnitPerSecond) {
         ++n;
     }
     // About 0.44 s for a whole page; here the rest of the way from p0.
-    EXPECT_NEAR(static_cast<float>(n), (0.66f - p0) / (0.75f / 60.0f), 1.5f);
-    EXPECT_NEAR(position(), 0.66f, 0.001f);
+    EXPECT_NEAR(static_cast<float>(n), (kPage3 - p0) / (0.75f / 60.0f), 1.5f);
+    EXPECT_NEAR(position(), kPage3, 0.001f);
 }
 
 TEST_F(ScrollPagerTest, NothingGlidesWhileTheFingerIsDown) {
-    view()->setHorizontalNormalizedPosition(0.33f);
+    view()->setHorizontalNormalizedPosition(kPage2);
     frames(1);
     Vec2 p = centre;
     down(p);
@@ -124,7 +154,7 @@ TEST_F(ScrollPagerTest, NothingGlidesWhileTheFingerIsDown) {
     EXPECT_EQ(pager()->pageID, 2);
     up(p);
     glideToRest();
-    EXPECT_NEAR(position(), 0.33f, 0.0011f);
+    EXPECT_NEAR(position(), kPage2, 0.0011f);
 }
 
 TEST_F(ScrollPagerTest, TheCurrentPagesDotIsShownAndTheOthersShrinkAway) {
@@ -172,13 +202,13 @@ TEST_F(ScrollPagerTest, ALevelValueOtherThanOneKeepsTheNextAreaLocked) {
 TEST_F(ScrollPagerTest, AnOpenPageOpensItsLevelAndALockedOneStays) {
     store.setInt("GamePlay1", 1);
     load("LevelChooser");
-    view()->setHorizontalNormalizedPosition(0.66f); // page 3: locked
+    view()->setHorizontalNormalizedPosition(kPage3); // page 3: locked
     frames(1);
     tap(centre);
     seconds(2.5f);
     EXPECT_EQ(scene(), "LevelChooser");
 
-    view()->setHorizontalNormalizedPosition(0.33f); // page 2: open
+    view()->setHorizontalNormalizedPosition(kPage2); // page 2: open
     frames(1);
     tap(centre);
     seconds(1.5f);
@@ -190,12 +220,12 @@ TEST_F(ScrollPagerTest, AnOpenPageOpensItsLevelAndALockedOneStays) {
 TEST_F(ScrollPagerTest, ASwipeOverAPictureDoesNotOpenItsLevel) {
     store.setInt("GamePlay1", 1);
     load("LevelChooser");
-    view()->setHorizontalNormalizedPosition(0.33f);
+    view()->setHorizontalNormalizedPosition(kPage2);
     frames(1);
     drag(-pixelsFor(0.05f), 10.0f, -1.0f);
     seconds(3.0f);
     EXPECT_EQ(scene(), "LevelChooser");
-    EXPECT_NEAR(position(), 0.33f, 0.0011f);
+    EXPECT_NEAR(position(), kPage2, 0.0011f);
 }
 
 } // namespace

@@ -64,10 +64,12 @@ GameObject* foundStrip(Scene& s, GameObject* canvas, HiddenObjectController& con
     return strip;
 }
 
+// Hiding places are named by side and number ("HidingL3", "HidingR0"), so a replay can
+// swim to one by name.
 GameObject* hidingPlaces(Scene& s, GameObject* parent, const std::string& name, const std::vector<Vec2>& spots) {
     GameObject* side = s.createObject(name, parent);
     for (size_t i = 0; i < spots.size(); ++i) {
-        GameObject* place = s.createObject("Place" + std::to_string(i), side);
+        GameObject* place = s.createObject("Hiding" + name.substr(0, 1) + std::to_string(i), side);
         place->setLocalPosition({spots[i].x, spots[i].y, 0});
         place->addComponent<SpriteRenderer>();
     }
