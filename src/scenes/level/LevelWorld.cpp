@@ -1,5 +1,6 @@
 #include "scenes/level/LevelWorld.h"
 
+#include "core/Sprite.h"
 #include "core/UI.h"
 #include "level/SmoothCamera2D.h"
 #include "scenes/SceneKit.h"
@@ -28,28 +29,21 @@ void addCameraAndBackground(LevelParts& parts) {
     GameObject* bg = s.createObject("Background");
     bg->setLocalPosition({0, -(S * static_cast<float>(depth - 1)) / 2, 5});
     bg->addComponent<RectSize>(kLevelPixels, kBandPixels * static_cast<float>(depth));
-    // Past each side of the level a band continues as its own mirror image, which meets
-    // it without a seam: a view wider than the level (the camera then keeps to one
-    // side) shows sea there, not bare colour. The cave's room takes that place beside
-    // its band.
-    const float W = kLevelPixels / 100.0f;
+    // Each band's picture goes on past the level's sides as its own mirror image, so a
+    // view wider than the level (the camera then keeps to one side) shows sea there. From
+    // inside a cave the camera may sit a little above or below the room's band: there the
+    // bands beside the room go on once more, as far as the room does.
     for (int b = 0; b < depth; ++b) {
         const float y = -S * static_cast<float>(b);
         const std::string art = def.bandArt + std::to_string(b);
-        kit::sprite(s, nullptr, "Band" + std::to_string(b), art, {0, y, 5}, -100)->setParent(bg, true);
-        for (float side : {-1.0f, 1.0f}) {
-            const bool caveSide = def.cave && (side < 0) == def.cave->isLeft;
-            const std::string name = "Band" + std::to_string(b) + (side < 0 ? "Left" : "Right");
-            if (!(caveSide && b == kCaveBand)) {
-                GameObject* more = kit::sprite(s, nullptr, name, art, {side * W, y, 5}, -100);
-                more->setLocalScale({-1, 1, 1});
-                more->setParent(bg, true);
-            }
-            // Seen from inside the cave, the camera may sit a little above or below the
-            // room's band: the bands beside the room go on as far as the room does.
-            if (caveSide && b != kCaveBand)
-                kit::sprite(s, nullptr, name + "Far", art, {side * 2 * W, y, 5}, -100)->setParent(bg, true);
-        }
+        GameObject* band = kit::sprite(s, nullptr, "Band" + std::to_string(b), art, {0, y, 5}, -100);
+        band->setParent(bg, true);
+        auto* picture = band->getComponent<SpriteRenderer>();
+        if (!def.cave || b == kCaveBand || !picture->sprite) continue;
+        const float side = def.cave->isLeft ? -1.0f : 1.0f;
+        kit::sprite(s, nullptr, "Band" + std::to_string(b) + "BesideCave", art,
+                    {side * picture->sprite->worldSize().x, y, 5}, -100)
+            ->setParent(bg, true);
     }
     parts.background = bg;
 
