@@ -68,7 +68,7 @@ struct LevelDef {
     // A cave one level-width beside the second band, when the level has one.
     struct Cave {
         bool isLeft = false;
-        std::string art; // the cave room's picture
+        std::string art; // the cave room's picture, drawn for its side; art + "_mouth" its mouth
     };
     std::optional<Cave> cave;
 
