@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
     int frames = 1200, w = 1366, h = 768;
     bool draw = true;
     std::string scene = "GamePlay1";
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--no-draw")) draw = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
-        if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
+        else if (value && !std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[++i]);
+        else if (value && !std::strcmp(argv[i], "--size")) std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (value && !std::strcmp(argv[i], "--scene")) scene = argv[++i];
     }
     PlatformOptions popt;
     popt.width = w;
