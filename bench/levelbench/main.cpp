@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--no-draw")) draw = false;
-        else if (value && !std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[++i]);
-        else if (value && !std::strcmp(argv[i], "--size")) std::sscanf(argv[++i], "%dx%d", &w, &h);
-        else if (value && !std::strcmp(argv[i], "--scene")) scene = argv[++i];
+        else if (value && !std::strcmp(argv[i], "--frames"))
+            frames = std::atoi(argv[++i]);
+        else if (value && !std::strcmp(argv[i], "--size"))
+            std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (value && !std::strcmp(argv[i], "--scene"))
+            scene = argv[++i];
     }
     PlatformOptions popt;
     popt.width = w;
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
     }
     std::sort(costs.begin(), costs.end());
     std::printf("%s %dx%d %s frames %d median frame %.3f ms p95 %.3f ms\n", scene.c_str(), w, h,
-                draw ? "update+draw" : "update only", frames,
-                costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3);
+                draw ? "update+draw" : "update only", frames, costs[costs.size() / 2] * 1e3,
+                costs[costs.size() * 95 / 100] * 1e3);
     return 0;
 }

@@ -16,13 +16,13 @@ namespace ld {
 class BaloonFishController : public Behaviour {
     LD_COMPONENT(BaloonFishController)
 public:
-    bool ready = true;         // a tap is accepted
-    float animStart = -1;      // time since start at which "swimR" is due
-    bool waitFlag = false;     // "swimR" is still due
-    Ref<Animator> objectAnim;  // the fish's own, taken before the first frame
+    bool ready = true;        // a tap is accepted
+    float animStart = -1;     // time since start at which "swimR" is due
+    bool waitFlag = false;    // "swimR" is still due
+    Ref<Animator> objectAnim; // the fish's own, taken before the first frame
 
-    static constexpr float kPuffedSeconds = 5.0f;  // from "swim" to "swimR"
-    static constexpr float kSettleSeconds = 1.5f;  // from "swimR" to the next accepted tap
+    static constexpr float kPuffedSeconds = 5.0f; // from "swim" to "swimR"
+    static constexpr float kSettleSeconds = 1.5f; // from "swimR" to the next accepted tap
 
     void start() override;
     void update() override;

@@ -23,16 +23,16 @@ class SmoothCamera2D;
 class FishGroupController : public Behaviour {
     LD_COMPONENT(FishGroupController)
 public:
-    Ref<GameObject> fishGroupPrefab;   // a school: FishGroupItem and a trigger area on the root,
-                                       // the fish under child 0, the startle mark as child 1
-    Ref<SmoothCamera2D> cameraScript;  // its leftPoint and rightPoint are the level's edges
-    Ref<GameObject> player;            // the diver
-    float remainTime = 0;              // seconds to the next attempt, this frame's reckoning
-    float startTime = 0;               // time since start at which the next attempt is due
-    float waitTime = 8;                // seconds between two attempts
-    float fishGroupSpeed = 2;          // a new school's speed, world units per second
-    float fishGroupDiff = 3;           // least vertical distance to every school under way, world units
-    bool stopOperation = false;        // raised and lowered within an attempt that is dropped
+    Ref<GameObject> fishGroupPrefab;  // a school: FishGroupItem and a trigger area on the root,
+                                      // the fish under child 0, the startle mark as child 1
+    Ref<SmoothCamera2D> cameraScript; // its leftPoint and rightPoint are the level's edges
+    Ref<GameObject> player;           // the diver
+    float remainTime = 0;             // seconds to the next attempt, this frame's reckoning
+    float startTime = 0;              // time since start at which the next attempt is due
+    float waitTime = 8;               // seconds between two attempts
+    float fishGroupSpeed = 2;         // a new school's speed, world units per second
+    float fishGroupDiff = 3;          // least vertical distance to every school under way, world units
+    bool stopOperation = false;       // raised and lowered within an attempt that is dropped
 
     void start() override;
     void update() override;

@@ -17,13 +17,13 @@ namespace ld {
 class FishGroupItem : public Behaviour {
     LD_COMPONENT(FishGroupItem)
 public:
-    Vec3 startPos{};            // world position where the school came in
-    Vec3 endPos{};              // world position on the opposite edge
-    bool startFlag = false;     // swimming
-    float speedConst = 0;       // world units per second
-    float normalAnimSpeed = 1;  // the fishes' resting value of the animation parameter "speed"
-    bool readyToGo = false;     // finalPos has been taken
-    Vec3 finalPos{};            // where the school is heading now
+    Vec3 startPos{};           // world position where the school came in
+    Vec3 endPos{};             // world position on the opposite edge
+    bool startFlag = false;    // swimming
+    float speedConst = 0;      // world units per second
+    float normalAnimSpeed = 1; // the fishes' resting value of the animation parameter "speed"
+    bool readyToGo = false;    // finalPos has been taken
+    Vec3 finalPos{};           // where the school is heading now
 
     // Set on the fishes' "speed" once the school is startled.
     static constexpr float kStartledAnimSpeed = 1.5f;

@@ -12,8 +12,8 @@ namespace ld {
 class StarFishController : public Behaviour {
     LD_COMPONENT(StarFishController)
 public:
-    bool startFlag = false;  // a burst is under way
-    float startTime = 0;     // time since start at which the burst began
+    bool startFlag = false; // a burst is under way
+    float startTime = 0;    // time since start at which the burst began
 
     static constexpr float kBurstSeconds = 2.0f;
 

@@ -20,8 +20,8 @@ LevelDef gamePlay2() {
 
     // Hiding places among the kelp blades, in the open water between, and on the floor
     // by the boulders and the red weed.
-    d.leftHidingPlaces = {{-11.0f, 3.0f},   {-6.5f, -2.5f},   {-3.0f, 4.5f},   {-10.5f, -12.0f}, {-5.0f, -19.5f},
-                          {-2.0f, -13.0f},  {-10.9f, -35.0f}, {-5.8f, -35.3f}, {-2.5f, -28.0f},  {-8.0f, -24.5f}};
+    d.leftHidingPlaces = {{-11.0f, 3.0f},  {-6.5f, -2.5f},   {-3.0f, 4.5f},   {-10.5f, -12.0f}, {-5.0f, -19.5f},
+                          {-2.0f, -13.0f}, {-10.9f, -35.0f}, {-5.8f, -35.3f}, {-2.5f, -28.0f},  {-8.0f, -24.5f}};
     d.rightHidingPlaces = {{4.5f, 1.5f},   {10.8f, 5.0f},   {7.0f, -4.5f},  {2.5f, -11.0f}, {11.0f, -14.5f},
                            {6.5f, -20.5f}, {10.9f, -35.0f}, {5.6f, -35.2f}, {2.5f, -31.0f}, {8.0f, -26.0f}};
     d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f}};

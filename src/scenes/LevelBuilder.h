@@ -75,11 +75,11 @@ struct LevelDef {
     // What only makes the sea feel alive: schools of small fish crossing now and then,
     // starfish and oysters on the floor.
     struct Schools {
-        std::string art;        // one school fish, facing right
-        int size = 5;           // fish in a school
-        float waitTime = 7;     // seconds between two tries
-        float speed = 2.2f;     // world units per second
-        float diff = 2.5f;      // least height between two schools as one starts, world units
+        std::string art;    // one school fish, facing right
+        int size = 5;       // fish in a school
+        float waitTime = 7; // seconds between two tries
+        float speed = 2.2f; // world units per second
+        float diff = 2.5f;  // least height between two schools as one starts, world units
     };
     std::optional<Schools> schools;
     std::string starfishArt;

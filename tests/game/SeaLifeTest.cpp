@@ -276,7 +276,8 @@ TEST_F(SeaLifeTest, AnOysterOpensLetsOutBubblesAlreadyUnderWayClosesAndStartsAga
         }
         if (!rounds.empty() && bubbles->isPlaying() && !wasPlaying) {
             rounds.back().bubbles = Time::time();
-            for (const auto& p : bubbles->particles()) rounds.back().oldestBubble = std::max(rounds.back().oldestBubble, p.age);
+            for (const auto& p : bubbles->particles())
+                rounds.back().oldestBubble = std::max(rounds.back().oldestBubble, p.age);
         }
         wasPlaying = bubbles->isPlaying();
         if (!rounds.empty() && rounds.back().bubbles > 0 && rounds.back().close < 0)

@@ -27,8 +27,8 @@ constexpr int kSchoolOrder = 14;
 constexpr int kFloorOrder = 8; // under the fish that swim past
 
 // Where the fish of a school swim, from its middle; the first `size` are used.
-constexpr std::array<Vec2, 7> kFormation{{
-    {0.9f, 0.0f}, {0.0f, 0.5f}, {0.0f, -0.5f}, {-0.9f, 0.0f}, {-0.9f, 1.0f}, {-0.9f, -1.0f}, {-1.8f, 0.5f}}};
+constexpr std::array<Vec2, 7> kFormation{
+    {{0.9f, 0.0f}, {0.0f, 0.5f}, {0.0f, -0.5f}, {-0.9f, 0.0f}, {-0.9f, 1.0f}, {-0.9f, -1.0f}, {-1.8f, 0.5f}}};
 constexpr float kSchoolFishScale = 1.4f;
 
 // A school fish wiggles once it has been told to swim, faster as "speed" rises.
@@ -164,8 +164,12 @@ void addOysters(LevelParts& parts) {
         Ref<GameObject> hingeRef(hinge);
         anim->onTrigger = [hingeRef, open = art.open](Animator&, const std::string& t) {
             if (!hingeRef) return;
-            if (t == "swim") Tween::rotateTo(hingeRef.get(), {0, 0, open}, {.time = 0.6f, .easing = Ease::easeOutBack, .space = TweenSpace::local});
-            else if (t == "stop") Tween::rotateTo(hingeRef.get(), {0, 0, 0}, {.time = 0.5f, .easing = Ease::easeInOutQuad, .space = TweenSpace::local});
+            if (t == "swim")
+                Tween::rotateTo(hingeRef.get(), {0, 0, open},
+                                {.time = 0.6f, .easing = Ease::easeOutBack, .space = TweenSpace::local});
+            else if (t == "stop")
+                Tween::rotateTo(hingeRef.get(), {0, 0, 0},
+                                {.time = 0.5f, .easing = Ease::easeInOutQuad, .space = TweenSpace::local});
         };
         oyster->addComponent<OysterController>();
     }
@@ -198,11 +202,12 @@ void addBalloonPuff(GameObject& fish) {
             Tween::scaleTo(p, {1, 1, 1}, {.time = 0.9f, .easing = Ease::easeOutElastic});
         } else if (t == "swimR") {
             // The air goes out slowly, and the fish is its own shape again.
-            Tween::scaleTo(p, kDeflated, {.time = 1.2f, .easing = Ease::easeInOutQuad, .onComplete = [puffRef, tailRef, bodyRef] {
-                if (puffRef) puffRef->setActive(false);
-                if (tailRef) tailRef->setActive(true);
-                if (bodyRef) bodyRef->color.a = 1;
-            }});
+            Tween::scaleTo(p, kDeflated,
+                           {.time = 1.2f, .easing = Ease::easeInOutQuad, .onComplete = [puffRef, tailRef, bodyRef] {
+                                if (puffRef) puffRef->setActive(false);
+                                if (tailRef) tailRef->setActive(true);
+                                if (bodyRef) bodyRef->color.a = 1;
+                            }});
         }
     };
     fish.addComponent<BaloonFishController>();
