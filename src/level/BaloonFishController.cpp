@@ -28,7 +28,8 @@ bool BaloonFishController::tapHitsBalloonFish() const {
 
 void BaloonFishController::update() {
     const float now = static_cast<float>(Time::time());
-    if (ready && Input::pointerPressedOutsideUI() && tapHitsBalloonFish()) {
+    // While a panel has the game paused, a tap belongs to the panel.
+    if (ready && Input::pointerPressedOutsideUI() && Time::timeScale() > 0 && tapHitsBalloonFish()) {
         if (Animator* a = objectAnim.get()) a->setTrigger("swim");
         ready = false;
         animStart = now + kPuffedSeconds;

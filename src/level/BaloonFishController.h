@@ -3,8 +3,8 @@
 // It sits on the placed fish "fish30" with that fish's own animation controller. A tap
 // on a placed fish named "fish30" while the fish is ready sets the trigger "swim" (it
 // puffs up); five seconds later "swimR" lets the air out, and the next tap is taken 1.5 s
-// after that. Taps in between change nothing here; the fish still talks about itself
-// (FishItem), which is a matter of its own.
+// after that. Taps in between, and taps while a panel has the game paused, change nothing
+// here; the fish still talks about itself (FishItem), which is a matter of its own.
 #pragma once
 
 #include "core/Animation.h"

@@ -13,7 +13,8 @@ void FishGroupItem::update() {
         swim();
         if (!startFlag) return;
     }
-    if (Input::pointerPressedOutsideUI()) flee();
+    // While a panel has the game paused, a tap belongs to the panel.
+    if (Input::pointerPressedOutsideUI() && Time::timeScale() > 0) flee();
 }
 
 void FishGroupItem::swim() {

@@ -5,8 +5,8 @@
 // turns round and swims back towards the side it is not heading for, 2 to 5 world units
 // higher than that side's end; the startle mark (child 1) shows, and on the first tap
 // each fish (under child 0) wiggles faster and the school speeds up by a tenth per
-// fish. Later taps turn and lift it again without hurrying it further. A school faces
-// right at a positive x scale.
+// fish. Later taps turn and lift it again without hurrying it further. Taps while a panel
+// has the game paused are the panel's. A school faces right at a positive x scale.
 #pragma once
 
 #include "core/Behaviour.h"

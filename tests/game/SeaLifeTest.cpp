@@ -3,6 +3,7 @@
 // one puff at a time, and the starfish's and oysters' rounds.
 #include "LevelFixture.h"
 
+#include "core/ModalPanels.h"
 #include "core/Sprite.h"
 #include "level/BaloonFishController.h"
 #include "level/FishGroupController.h"
@@ -216,6 +217,24 @@ TEST_F(BalloonFishTest, ATapPuffsItUpAndTheNextIsTakenOnlyAfterItHasLetTheAirOut
     tapBalloon();
     EXPECT_EQ(anim->triggerCount("swim"), 2) << "it plays again";
     EXPECT_TRUE(puffed()->activeSelf());
+}
+
+TEST_F(BalloonFishTest, TapsWhileAPanelHasTheGamePausedLeaveTheSchoolsAndTheBalloonFishAlone) {
+    holdDiverAt({0, -2.0f, 0});
+    seconds(3.0f);
+    GameObject* s = school("Group0");
+    ASSERT_NE(s, nullptr);
+    const float facing = s->localScale().x;
+    auto* panels = engine.find("Canvas")->findChild("Panels")->getComponent<ModalPanels>();
+    panels->openPausePanel("pausePanel");
+    frames(1);
+    ASSERT_TRUE(panels->isPanelShown("pausePanel"));
+    tapWorld(s->position());
+    tapBalloon();
+    EXPECT_FLOAT_EQ(s->localScale().x, facing);
+    EXPECT_FALSE(s->child(1)->activeSelf());
+    EXPECT_EQ(anim->triggerCount("swim"), 0);
+    EXPECT_TRUE(balloon->getComponent<BaloonFishController>()->ready);
 }
 
 TEST_F(SeaLifeTest, AStarfishCrawlsForTwoSecondsAndRestsAtMostFiveBetween) {

@@ -31,13 +31,12 @@ constexpr std::array<Vec2, 7> kFormation{
     {{0.9f, 0.0f}, {0.0f, 0.5f}, {0.0f, -0.5f}, {-0.9f, 0.0f}, {-0.9f, 1.0f}, {-0.9f, -1.0f}, {-1.8f, 0.5f}}};
 constexpr float kSchoolFishScale = 1.4f;
 
-// A school fish wiggles once it has been told to swim, faster as "speed" rises.
+// A school fish darts up and down once it has been told to swim, faster as "speed"
+// rises. It stays upright: a turned picture costs the software renderer many times more.
 void schoolFishMotion(Animator& a, float dt, float& phase, Vec3 home) {
     if (a.triggerCount("swim") == 0) return;
-    phase += dt * 9.0f * a.getFloat("speed");
-    GameObject& f = a.gameObject();
-    f.setLocalEulerAngles({0, 0, std::sin(phase) * 7.0f});
-    f.setLocalPosition({home.x, home.y + std::sin(phase * 0.5f) * 0.06f, home.z});
+    phase += dt * 6.0f * a.getFloat("speed");
+    a.gameObject().setLocalPosition({home.x + std::sin(phase * 0.5f) * 0.05f, home.y + std::sin(phase) * 0.08f, home.z});
 }
 
 GameObject* schoolTemplate(Scene& s, const LevelDef::Schools& def) {
