@@ -36,7 +36,8 @@ constexpr float kSchoolFishScale = 1.4f;
 void schoolFishMotion(Animator& a, float dt, float& phase, Vec3 home) {
     if (a.triggerCount("swim") == 0) return;
     phase += dt * 6.0f * a.getFloat("speed");
-    a.gameObject().setLocalPosition({home.x + std::sin(phase * 0.5f) * 0.05f, home.y + std::sin(phase) * 0.08f, home.z});
+    a.gameObject().setLocalPosition({home.x + std::sin(phase * 0.5f) * 0.05f, home.y + std::sin(phase) * 0.08f,
+                                     home.z});
 }
 
 GameObject* schoolTemplate(Scene& s, const LevelDef::Schools& def) {
