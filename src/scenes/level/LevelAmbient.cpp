@@ -1,7 +1,6 @@
 #include "scenes/level/LevelAmbient.h"
 
 #include "core/Animation.h"
-#include "core/Engine.h"
 #include "core/Physics.h"
 #include "core/Resources.h"
 #include "core/Scene.h"
@@ -15,6 +14,7 @@
 #include "level/StarFishController.h"
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
