@@ -121,7 +121,7 @@ const std::vector<ShelfItem>& shelfItems() {
         {"coral", "Aquarium/item_coral", 170, 170, 0},     {"shell", "Aquarium/item_shell", 150, 124, 0},
         {"kelp", "Aquarium/item_kelp", 96, 170, 0},        {"anchor", "Aquarium/item_anchor", 144, 170, 0},
         {"starfish", "Ambient/starfish1", 130, 130, 0},    {"vase", "Aquarium/item_vase", 116, 170, 3},
-        {"chest", "Aquarium/item_chest", 196, 156, 6},     {"arch", "Aquarium/item_arch", 210, 156, 9},
+        {"chest", "Aquarium/item_chest", 196, 156, 4},     {"arch", "Aquarium/item_arch", 210, 156, 9},
         {"braincoral", "Aquarium/item_braincoral", 190, 146, 12},
         {"castle", "Aquarium/item_castle", 150, 170, 20},  {"statue", "Aquarium/item_statue", 118, 170, 25},
         {"ship", "Aquarium/item_ship", 250, 170, 30},
