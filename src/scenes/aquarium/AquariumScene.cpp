@@ -36,8 +36,8 @@ struct StandingFish {
     bool faceLeft;
 };
 constexpr StandingFish kStandingFish[] = {
-    {10, -5.6f, -5.5f, false}, {35, 7.6f, 1.6f, true},  {30, -7.6f, 2.4f, false}, {18, 4.6f, -5.3f, true},
-    {19, 0.6f, -3.6f, false},  {27, -2.6f, 3.9f, false}, {6, 3.2f, 3.7f, true},    {8, -8.4f, -2.2f, false},
+    {10, -5.6f, -5.5f, false}, {35, 7.6f, 1.6f, true},  {30, -7.6f, 2.4f, false}, {18, 2.8f, -5.5f, true},
+    {19, -0.6f, -2.4f, false},  {27, -2.6f, 3.9f, false}, {6, 3.2f, 3.7f, true},    {8, -8.4f, -2.2f, false},
 };
 
 // Fish that swim across: each spawner sends the discovered fish of its range in turn,
@@ -141,7 +141,7 @@ void buildAquarium(Scene& s) {
     GameObject* objects = Scene::createChild(*water, "AquariumObjects");
     objects->setLocalScale({kPlacedScale, kPlacedScale, 1});
     GameObject* bin = kit::image(s, water, "Trash", "Aquarium/bin", {600, 600},
-                                 {view.x * 0.5f - 150, -view.y * 0.5f + 140, 0});
+                                 {view.x * 0.5f - 165, -view.y * 0.5f + 165, 0});
     bin->getComponent<Image>()->raycastTarget = false;
     bin->setLocalScale({AquariumTrashController::kRestScale, AquariumTrashController::kRestScale,
                         AquariumTrashController::kRestScale});
