@@ -23,8 +23,8 @@ class AquariumScrollController;
 class AquariumDragDrop : public Behaviour {
     LD_COMPONENT(AquariumDragDrop)
 public:
-    bool isMoving = false; // following the finger
-    bool isTrash = false;  // going away without its position being stored
+    bool isMoving = false;  // following the finger
+    bool isTrash = false;   // going away without its position being stored
     Ref<GameObject> parent; // the shelf entry this is a copy of
     Ref<AquariumScrollController> controller;
 

@@ -30,8 +30,8 @@ public:
     float speedConst = 1;      // handed to each fish sent out, world units a second
     int startIndexInclusive = 0;
     int endIndexExclusive = 0;
-    int currentIndex = 0;      // the fish number to try next
-    Ref<GameObject> infoBG;    // handed to each fish sent out
+    int currentIndex = 0;   // the fish number to try next
+    Ref<GameObject> infoBG; // handed to each fish sent out
     std::vector<int> staticItems{6, 8, 10, 18, 19, 27, 30, 35};
 
     void awake() override;

@@ -96,8 +96,8 @@ void AquariumScrollController::fitPanel() {
     Camera* cam = Engine::current().mainCamera();
     if (!cam) return;
     auto& e = Engine::current();
-    const Vec3 corner = cam->screenToWorld(
-        {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()), cam->nearClipPlane});
+    const Vec3 corner = cam->screenToWorld({static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()),
+                                            cam->nearClipPlane});
     auto* rect = gameObject().getComponent<RectSize>();
     if (!rect) return;
     rect->width = 2 * corner.x * 100;

@@ -56,12 +56,11 @@ void AquariumStoreOperations::openItem(GameObject& item) {
     prefs().setInt(std::string(keys::kCoinCount), gold);
     Tween::stopAll(self);
     Ref<AquariumStoreOperations> me(this);
-    Tween::valueTo(
-        self, static_cast<float>(currentVal), static_cast<float>(gold),
-        [me](float v) {
-            if (me) me->setGoldValue(static_cast<int>(std::lround(v)));
-        },
-        {.time = kCountTime, .easing = Ease::easeOutExpo});
+    Tween::valueTo(self, static_cast<float>(currentVal), static_cast<float>(gold),
+                   [me](float v) {
+                       if (me) me->setGoldValue(static_cast<int>(std::lround(v)));
+                   },
+                   {.time = kCountTime, .easing = Ease::easeOutExpo});
 }
 
 } // namespace ld

@@ -20,8 +20,8 @@ namespace ld {
 class AquariumStoreOperations : public Behaviour {
     LD_COMPONENT(AquariumStoreOperations)
 public:
-    static constexpr float kCountTime = 1.0f;  // seconds
-    static constexpr float kShakeTime = 1.0f;  // seconds
+    static constexpr float kCountTime = 1.0f;   // seconds
+    static constexpr float kShakeTime = 1.0f;   // seconds
     static constexpr float kShakeAmount = 0.2f; // scale, each axis
 
     int gold = 0;       // coins owned

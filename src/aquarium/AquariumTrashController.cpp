@@ -51,7 +51,8 @@ void AquariumTrashController::throwAway(GameObject& item) {
 }
 
 void AquariumTrashController::close() {
-    Tween::scaleTo(&gameObject(), {kRestScale, kRestScale, kRestScale}, {.time = kCloseTime, .easing = Ease::easeOutBounce});
+    Tween::scaleTo(&gameObject(), {kRestScale, kRestScale, kRestScale},
+                   {.time = kCloseTime, .easing = Ease::easeOutBounce});
 }
 
 void AquariumTrashController::onTriggerEnter(TriggerArea& other) {
@@ -59,7 +60,8 @@ void AquariumTrashController::onTriggerEnter(TriggerArea& other) {
     if (status || !movingItem(o)) return;
     insideObject = Ref<GameObject>(&o);
     status = true;
-    Tween::scaleTo(&gameObject(), {kOpenScale, kOpenScale, kOpenScale}, {.time = kOpenTime, .easing = Ease::easeOutBounce});
+    Tween::scaleTo(&gameObject(), {kOpenScale, kOpenScale, kOpenScale},
+                   {.time = kOpenTime, .easing = Ease::easeOutBounce});
 }
 
 // An item picked up where it already lay over the bin opens it as soon as it moves.
@@ -68,8 +70,8 @@ void AquariumTrashController::onTriggerStay(TriggerArea& other) { onTriggerEnter
 void AquariumTrashController::onTriggerLeave(TriggerArea& other) {
     if (!status || !contains(other.gameObject().name, kPlacedSuffix)) return;
     // Another item leaving while the first is still over the bin changes nothing.
-    if (GameObject* inside = insideObject.get(); inside && inside != &other.gameObject() &&
-                                                  inside->name != other.gameObject().name)
+    if (GameObject* inside = insideObject.get();
+        inside && inside != &other.gameObject() && inside->name != other.gameObject().name)
         return;
     status = false;
     close();

@@ -19,7 +19,7 @@ class AquariumTrashController : public Behaviour {
 public:
     static constexpr float kRestScale = 0.3f;
     static constexpr float kOpenScale = 0.5f;
-    static constexpr float kOpenTime = 1.0f;  // seconds
+    static constexpr float kOpenTime = 1.0f;   // seconds
     static constexpr float kCloseTime = 0.25f; // seconds
 
     bool status = false;    // an item is over the bin

@@ -155,7 +155,8 @@ struct AquariumFishTest : AquariumFixture {
     std::vector<FishItem*> swimming() {
         std::vector<FishItem*> out;
         engine->forEachLive([&out](GameObject& o) {
-            if (auto* f = o.getComponent<FishItem>(); f && o.tag == "BigFish" && o.activeInHierarchy()) out.push_back(f);
+            if (auto* f = o.getComponent<FishItem>(); f && o.tag == "BigFish" && o.activeInHierarchy())
+                out.push_back(f);
         });
         return out;
     }

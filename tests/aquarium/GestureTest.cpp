@@ -13,8 +13,8 @@ struct GestureTest : AquariumFixture {
         shelfDown();
     }
     int savedLines() {
-        return static_cast<int>(
-            std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Saved: ", 0) == 0; }));
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [](const std::string& l) { return l.rfind("Saved: ", 0) == 0; }));
     }
 };
 

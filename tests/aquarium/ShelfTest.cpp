@@ -96,7 +96,8 @@ TEST_F(ShelfTest, APricedEntryStartsAsItsBoughtMarkAndItsPlaceSay) {
 }
 
 TEST_F(ShelfTest, APositionThatCannotBeReadCountsAsNotPlaced) {
-    const char* texts[] = {"1,2", "abc", "a,b,c", "1,,3", "nan,0,0", "1e39,0,0", "500,0,0", "0,-101,0", "1;2;3", " , , "};
+    const char* texts[] = {"1,2",      "abc",     "a,b,c",    "1,,3",  "nan,0,0",
+                           "1e39,0,0", "500,0,0", "0,-101,0", "1;2;3", " , , "};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         store = MemoryPreferences{};
@@ -155,7 +156,9 @@ TEST_F(ShelfTest, AFileThatCannotBeUsedKeepsWhatWasBuiltAndSaysSo) {
     const std::string readError(kHiddenObjectsReadErrorLog);
     const Case cases[] = {
         {"garbage", {1, 2, 3, 4, 5}, {}},
-        {"a name that is no hidden object", HiddenObjectsFile::encode({"hidden_4", "starfish", "hidden_5"}), {"hidden_4"}},
+        {"a name that is no hidden object",
+         HiddenObjectsFile::encode({"hidden_4", "starfish", "hidden_5"}),
+         {"hidden_4"}},
         {"an object that does not exist", HiddenObjectsFile::encode({"hidden_1", "hidden_99"}), {"hidden_1"}},
     };
     for (const Case& c : cases) {

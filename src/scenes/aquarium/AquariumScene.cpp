@@ -36,8 +36,8 @@ struct StandingFish {
     bool faceLeft;
 };
 constexpr StandingFish kStandingFish[] = {
-    {10, -5.6f, -5.5f, false}, {35, 7.6f, 1.6f, true},  {30, -7.6f, 2.4f, false}, {18, 2.8f, -5.5f, true},
-    {19, -0.6f, -2.4f, false},  {27, -2.6f, 3.9f, false}, {6, 3.2f, 3.7f, true},    {8, -8.4f, -2.2f, false},
+    {10, -5.6f, -5.5f, false}, {35, 7.6f, 1.6f, true},   {30, -7.6f, 2.4f, false}, {18, 2.8f, -5.5f, true},
+    {19, -0.6f, -2.4f, false}, {27, -2.6f, 3.9f, false}, {6, 3.2f, 3.7f, true},    {8, -8.4f, -2.2f, false},
 };
 
 // Fish that swim across: each spawner sends the discovered fish of its range in turn,
@@ -117,13 +117,19 @@ void addFish(Scene& s, GameObject* infoBG) {
 
 const std::vector<ShelfItem>& shelfItems() {
     static const std::vector<ShelfItem> items{
-        {"seaweed", "Aquarium/item_seaweed", 110, 170, 0}, {"rock", "Aquarium/item_rock", 190, 130, 0},
-        {"coral", "Aquarium/item_coral", 170, 170, 0},     {"shell", "Aquarium/item_shell", 150, 124, 0},
-        {"kelp", "Aquarium/item_kelp", 96, 170, 0},        {"anchor", "Aquarium/item_anchor", 144, 170, 0},
-        {"starfish", "Ambient/starfish1", 130, 130, 0},    {"vase", "Aquarium/item_vase", 116, 170, 3},
-        {"chest", "Aquarium/item_chest", 196, 156, 4},     {"arch", "Aquarium/item_arch", 210, 156, 9},
+        {"seaweed", "Aquarium/item_seaweed", 110, 170, 0},
+        {"rock", "Aquarium/item_rock", 190, 130, 0},
+        {"coral", "Aquarium/item_coral", 170, 170, 0},
+        {"shell", "Aquarium/item_shell", 150, 124, 0},
+        {"kelp", "Aquarium/item_kelp", 96, 170, 0},
+        {"anchor", "Aquarium/item_anchor", 144, 170, 0},
+        {"starfish", "Ambient/starfish1", 130, 130, 0},
+        {"vase", "Aquarium/item_vase", 116, 170, 3},
+        {"chest", "Aquarium/item_chest", 196, 156, 4},
+        {"arch", "Aquarium/item_arch", 210, 156, 9},
         {"braincoral", "Aquarium/item_braincoral", 190, 146, 12},
-        {"castle", "Aquarium/item_castle", 150, 170, 20},  {"statue", "Aquarium/item_statue", 118, 170, 25},
+        {"castle", "Aquarium/item_castle", 150, 170, 20},
+        {"statue", "Aquarium/item_statue", 118, 170, 25},
         {"ship", "Aquarium/item_ship", 250, 170, 30},
     };
     return items;
@@ -181,7 +187,8 @@ void buildAquarium(Scene& s) {
     tab->addListener([shelfRef, tabArt] {
         if (!shelfRef) return;
         shelfRef->panelOperation();
-        if (tabArt) tabArt->sprite = loadSprite(shelfRef->panelState ? "Aquarium/shelf_tab_up" : "Aquarium/shelf_tab_down");
+        if (tabArt)
+            tabArt->sprite = loadSprite(shelfRef->panelState ? "Aquarium/shelf_tab_up" : "Aquarium/shelf_tab_down");
     });
 
     // The back button opens the pause panel, which leads home; it is the panels' pause
