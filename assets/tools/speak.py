@@ -47,6 +47,7 @@ LOUDNESS = -16.0        # LUFS, integrated, of every finished clip
 LOUDNESS_TOLERANCE = 0.5  # LU; the encoder moves the level a little
 PEAK_CEILING = -1.0     # dBFS: the most a finished clip's peak may reach
 LIMIT_MARGIN = 0.5      # dB under the ceiling where the limiter starts
+LIMIT_PASSES = 4
 MAX_SECONDS = 7.0
 LEAD_IN = 0.08          # seconds of silence before the first word
 TAIL = 0.15             # and after the last
@@ -233,16 +234,20 @@ def finish(args, raw, effects, out, tmp):
         "silence", "1", "0.02", "0.2%", "fade", "t", "0.06", "reverse",
         "fade", "t", "0.01",
         # A gentle squeeze: quiet syllables come up, loud ones stay, no make-up gain.
-        "compand", "0.02,0.15", "6:-70,-60,-20", "-5", "-90", "0.05"]
+        "compand", "0.02,0.15", "6:-70,-60,-20", "-5", "-90", "0.05",
+        # The silence goes on before the level is measured: it counts in a short line.
+        "pad", str(LEAD_IN), str(TAIL)]
     subprocess.run([args.sox, "-V1", raw, "-e", "floating-point", "-b", "32", "-c", "1", shaped]
                    + effects, check=True)
     level, peak, _ = loudness.measure(shaped, args.sox)
     gain = args.loudness - level
-    if peak + gain > PEAK_CEILING - LIMIT_MARGIN:
+    for attempt in range(LIMIT_PASSES):
+        if peak + gain <= PEAK_CEILING - LIMIT_MARGIN:
+            break
         # A line with a few sharp peaks: hold them down before raising the level (sox
-        # would clip them at full scale otherwise), then level again; the limiter
-        # touches only the peaks, so the loudness hardly moves.
-        limited = os.path.join(tmp, "limited.wav")
+        # would clip them at full scale otherwise), then level again. Holding the peaks
+        # makes the line a little quieter, so the new level may ask for another pass.
+        limited = os.path.join(tmp, "limited%d.wav" % attempt)
         subprocess.run([args.sox, "-V1", shaped, "-e", "floating-point", "-b", "32", limited]
                        + limiter(PEAK_CEILING - LIMIT_MARGIN - gain), check=True)
         shaped = limited
@@ -251,7 +256,7 @@ def finish(args, raw, effects, out, tmp):
     if peak + gain > PEAK_CEILING:
         raise ValueError("at %.1f LUFS its peak would be %.1f dBFS" % (args.loudness, peak + gain))
     subprocess.run([args.sox, "-V1", shaped, "-c", "1", "-C", "4", out,
-                    "gain", "%.3f" % gain, "pad", str(LEAD_IN), str(TAIL)], check=True)
+                    "gain", "%.3f" % gain], check=True)
     return loudness.measure(out, args.sox)
 
 
