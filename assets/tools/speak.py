@@ -233,8 +233,9 @@ def finish(args, raw, effects, out, tmp):
         "silence", "1", "0.02", "0.2%", "reverse",
         "silence", "1", "0.02", "0.2%", "fade", "t", "0.06", "reverse",
         "fade", "t", "0.01",
-        # A gentle squeeze: quiet syllables come up, loud ones stay, no make-up gain.
-        "compand", "0.02,0.15", "6:-70,-60,-20", "-5", "-90", "0.05",
+        # A gentle squeeze: quiet syllables come up by up to 7 dB, loud ones stay, and
+        # the near-silence between words is left alone rather than lifted into a hiss.
+        "compand", "0.02,0.15", "6:-75,-75,-45,-38,-20,-20", "-5", "-90", "0.05",
         # The silence goes on before the level is measured: it counts in a short line.
         "pad", str(LEAD_IN), str(TAIL)]
     subprocess.run([args.sox, "-V1", raw, "-e", "floating-point", "-b", "32", "-c", "1", shaped]
@@ -295,6 +296,10 @@ def speaker_of(args):
     if speaker.get("engine") not in ENGINES:
         sys.exit("%s: character %s has no known engine (%s)"
                  % (args.speakers, args.character, ", ".join(sorted(ENGINES))))
+    # The Festival voice name becomes part of a Festival command.
+    if speaker["engine"] == "hts" and not re.fullmatch(r"[A-Za-z0-9_]+", str(speaker.get("voice", ""))):
+        sys.exit("%s: character %s: %r is not a Festival voice name"
+                 % (args.speakers, args.character, speaker.get("voice")))
     return speaker
 
 
