@@ -7,6 +7,7 @@
 #include "moregames/InternetProbe.h"
 #include "moregames/MoreGamesSettings.h"
 #include "moregames/TurkishUpper.h"
+#include "moregames/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,18 @@ namespace {
 // The address as JSON text, as the log shows it: quoted, control characters escaped.
 std::string jsonText(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// At most `limit` characters of text; a longer one keeps limit - 1 and ends in "…".
+std::string shortened(const std::string& text, std::size_t limit) {
+    if (limit == 0) return {};
+    std::size_t end = 0, n = 0, cut = 0;
+    while (end < text.size()) {
+        utf8::next(text, end);
+        if (++n == limit - 1) cut = end;
+        if (n > limit) return text.substr(0, cut) + "\xE2\x80\xA6";
+    }
+    return text;
 }
 
 bool usableIcon(Download& icon, int maxSide) {
@@ -98,7 +111,7 @@ void MoreGamesChecker::fillEntry(const MoreGame& game) {
     if (auto* icon = frame && frame->child(0) ? frame->child(0)->getComponent<RawImage>() : nullptr)
         icon->texture = defImage ? defImage->texture : nullptr;
     if (auto* title = entry->child(1) ? entry->child(1)->getComponent<Text>() : nullptr)
-        title->text = turkishUpper(game.name);
+        title->text = shortened(turkishUpper(game.name), maxTitleCharacters);
 }
 
 Sequence MoreGamesChecker::ImageDownloader() {

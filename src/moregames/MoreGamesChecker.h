@@ -68,6 +68,8 @@ public:
     int maxIconSide = 1024;
     // Elements of the list looked at, from its start.
     std::size_t maxElements = 64;
+    // A longer title is cut there and ends in "…", so that it fits its entry.
+    std::size_t maxTitleCharacters = 36;
 
     void start() override;
 
