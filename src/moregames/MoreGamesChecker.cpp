@@ -78,8 +78,6 @@ Sequence MoreGamesChecker::CheckMoreGames() {
     debugLog(std::to_string(obj_.length));
     for (int id : obj_.ids) debugLog(std::to_string(id));
     for (const MoreGame& game : obj_.games) fillEntry(game);
-    if (auto* layout = uiPanel ? uiPanel->getComponent<LayoutGroup>() : nullptr) layout->arrange();
-    if (scroll) scroll->setHorizontalNormalizedPosition(0);
     // An id that was no number ended the list: what was made stays, and no icons come.
     if (obj_.stoppedAtBadId) {
         stage_ = Stage::done;

@@ -31,7 +31,6 @@
 namespace ld {
 
 class RawImage;
-class ScrollView;
 
 class MoreGamesChecker : public Behaviour {
     LD_COMPONENT(MoreGamesChecker)
@@ -51,8 +50,6 @@ public:
     std::vector<Ref<GameObject>> uiObjects; // the entries, in the order they are used; may start empty
     Ref<RawImage> defImage;                 // its texture is the placeholder icon
     Ref<GameObject> moreButton;             // shown only once the check has passed
-    // Optional: put back to its start once the entries are made.
-    Ref<ScrollView> scroll;
 
     // Where to ask. Empty when the behaviour starts: from MoreGamesSettings::load over the
     // engine's data folder.
@@ -69,7 +66,7 @@ public:
     // Elements of the list looked at, from its start.
     std::size_t maxElements = 64;
     // A longer title is cut there and ends in "…", so that it fits its entry.
-    std::size_t maxTitleCharacters = 36;
+    std::size_t maxTitleCharacters = 32;
 
     void start() override;
 

@@ -3,6 +3,7 @@
 #include "core/Scene.h"
 #include "core/UI.h"
 #include "moregames/MoreGamesChecker.h"
+#include "moregames/MoreGamesPager.h"
 #include "moregames/QuestionManager.h"
 #include "scenes/SceneKit.h"
 
@@ -19,7 +20,7 @@ const Color kDim{0.02f, 0.1f, 0.2f, 0.6f};
 constexpr Vec2 kGateSize{1500, 1100};
 constexpr Vec2 kGamesSize{1880, 1240};
 constexpr Vec2 kEntrySize{440, 600};
-constexpr float kEntrySpacing = 60;
+constexpr float kEntrySpacing = 70;
 constexpr Vec2 kStripSize{1740, 860};
 constexpr float kStripY = -92;
 
@@ -113,17 +114,25 @@ void addMoreGames(Scene& s, Button& moreButton) {
     kit::button(s, panel, "CloseGames", "MoreGames/button_close", {170, 170}, {820, 515, 0}, [gamesRef] {
         if (gamesRef) gamesRef->setActive(false);
     });
-    GameObject* strip = kit::image(s, panel, "Games", "", kStripSize, {0, kStripY, 0}, Color{1, 1, 1, 0});
-    auto* scroll = strip->addComponent<ScrollView>();
-    GameObject* content = Scene::createChild(*strip, "Content");
-    content->addComponent<RectSize>(kStripSize.x, kEntrySize.y);
-    auto* row = content->addComponent<LayoutGroup>();
+    GameObject* strip = Scene::createChild(*panel, "Games");
+    strip->setLocalPosition({0, kStripY, 0});
+    strip->addComponent<RectSize>(kStripSize.x, kStripSize.y);
+    auto* row = strip->addComponent<LayoutGroup>();
     row->axis = LayoutGroup::Axis::horizontal;
     row->spacing = kEntrySpacing;
-    row->paddingLeft = row->paddingRight = 40;
     row->alignment = {0.5f, 0.5f};
-    row->fitSize = true;
-    scroll->content = Ref<GameObject>(content);
+    auto* pager = panel->addComponent<MoreGamesPager>();
+    Ref<MoreGamesPager> pages(pager);
+    pager->content = Ref<GameObject>(strip);
+    pager->perPage = 3;
+    pager->previous = Ref<GameObject>(&kit::button(s, panel, "PreviousGames", "UI/button_back", {150, 150},
+                                                   {-kGamesSize.x / 2 + 30, kStripY, 0}, [pages] {
+                                                       if (pages) pages->previousPage();
+                                                   })->gameObject());
+    pager->next = Ref<GameObject>(&kit::button(s, panel, "NextGames", "UI/button_next", {150, 150},
+                                               {kGamesSize.x / 2 - 30, kStripY, 0}, [pages] {
+                                                   if (pages) pages->nextPage();
+                                               })->gameObject());
 
     // The placeholder icon, kept where the checker finds its texture.
     GameObject* placeholder = Scene::createChild(*panel, "DefaultIcon");
@@ -136,10 +145,9 @@ void addMoreGames(Scene& s, Button& moreButton) {
 
     auto* checker = canvas->addComponent<MoreGamesChecker>();
     checker->uiPrefab = Ref<GameObject>(entryTemplate(s));
-    checker->uiPanel = Ref<GameObject>(content);
+    checker->uiPanel = Ref<GameObject>(strip);
     checker->defImage = Ref<RawImage>(placeholder->getComponent<RawImage>());
     checker->moreButton = Ref<GameObject>(&moreButton.gameObject());
-    checker->scroll = Ref<ScrollView>(scroll);
 
     Ref<QuestionManager> ask(question);
     moreButton.addListener([ask] {
