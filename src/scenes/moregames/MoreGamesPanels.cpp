@@ -57,8 +57,10 @@ GameObject* entryTemplate(Scene& s) {
     entry->addComponent<Button>();
     GameObject* frame = kit::image(s, entry, "IconFrame", "MoreGames/icon_frame", {370, 370}, {0, 95, 0});
     GameObject* icon = Scene::createChild(*frame, "Icon");
-    icon->addComponent<RectSize>(340, 340);
+    icon->addComponent<RectSize>(350, 350);
     icon->addComponent<RawImage>();
+    // Over the icon: the frame's rounded corners, whatever the shape of the picture.
+    quiet(kit::image(s, icon, "Rim", "MoreGames/icon_rim", {370, 370}));
     Text* title = kit::text(s, entry, "Title", "", 50, {410, 180}, {0, -196, 0}, kInk);
     title->wrap = true;
     return entry;
