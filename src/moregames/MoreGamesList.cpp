@@ -29,8 +29,7 @@ public:
     bool binary(binary_t&) override { return scalar(); }
     bool string(string_t& s) override {
         if (depth_ == 2 && member_) {
-            if (s.size() <= kMaxMemberBytes) member_->value = std::move(s);
-            else member_->value.reset();
+            member_->value = s.size() <= kMaxMemberBytes ? std::optional<std::string>(std::move(s)) : std::nullopt;
             member_ = nullptr;
             return true;
         }
@@ -38,8 +37,10 @@ public:
     }
 
     bool start_object(std::size_t) override {
-        if (depth_ == 1) beginElement(true);
-        else if (depth_ == 2) notAString();
+        if (depth_ == 1)
+            beginElement(true);
+        else if (depth_ == 2)
+            notAString();
         ++depth_;
         return true;
     }
@@ -53,9 +54,12 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
-        if (depth_ == 0) list.readable = true;
-        else if (depth_ == 1) beginElement(false);
-        else if (depth_ == 2) notAString();
+        if (depth_ == 0)
+            list.readable = true;
+        else if (depth_ == 1)
+            beginElement(false);
+        else if (depth_ == 2)
+            notAString();
         ++depth_;
         return true;
     }

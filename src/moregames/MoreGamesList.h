@@ -40,11 +40,11 @@ struct MoreGamesListLimits {
 };
 
 struct MoreGamesList {
-    bool readable = false;        // the body was a JSON array
-    std::size_t length = 0;       // elements in the array, all of them
-    std::vector<int> ids;         // every id read, in order (including the game's own)
-    std::vector<MoreGame> games;  // the games to show, in order
-    bool stoppedAtBadId = false;  // an id that was no decimal number ended the reading
+    bool readable = false;       // the body was a JSON array
+    std::size_t length = 0;      // elements in the array, all of them
+    std::vector<int> ids;        // every id read, in order (including the game's own)
+    std::vector<MoreGame> games; // the games to show, in order
+    bool stoppedAtBadId = false; // an id that was no decimal number ended the reading
 
     // The game from the element at that position; null when there is none to show.
     const MoreGame* gameAt(int position) const;

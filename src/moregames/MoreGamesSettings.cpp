@@ -78,8 +78,7 @@ bool MoreGamesSettings::setProbeUrl(const std::string& url) {
 bool MoreGamesSettings::setProbeMarker(const std::string& marker) {
     if (marker.empty()) return false;
     if (characters(marker) > kProbeCharacters) {
-        debugLog("more games: the probe marker is longer than the part of the page that is read; kept " +
-                 probeMarker);
+        debugLog("more games: the probe marker is longer than the part of the page that is read; kept " + probeMarker);
         return false;
     }
     probeMarker = marker;

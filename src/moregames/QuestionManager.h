@@ -28,11 +28,11 @@ class Text;
 class QuestionManager : public Behaviour {
     LD_COMPONENT(QuestionManager)
 public:
-    Ref<Text> question;             // shows the sum, "3 + 4"
+    Ref<Text> question;              // shows the sum, "3 + 4"
     std::vector<Ref<Text>> textList; // the three answer labels, each a child of its button
-    Ref<GameObject> moreGamesPanel; // shown after a right answer
-    Ref<GameObject> up;             // where the box rests while the question is shown (world)
-    Ref<GameObject> down;           // where it rests while the question is hidden (world)
+    Ref<GameObject> moreGamesPanel;  // shown after a right answer
+    Ref<GameObject> up;              // where the box rests while the question is shown (world)
+    Ref<GameObject> down;            // where it rests while the question is hidden (world)
     // Optional: rows of dot pictures for the two numbers; the first a (and b) children
     // of each are shown, the rest hidden.
     Ref<GameObject> dotsA;

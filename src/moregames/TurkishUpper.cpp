@@ -53,9 +53,12 @@ std::string turkishUpper(std::string_view text) {
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = utf8::next(text, i);
-        if (cp == kDotlessSmallI) out += 'I';
-        else if (cp == U'i') utf8::append(out, kCapitalIWithDot);
-        else appendUpper(out, cp);
+        if (cp == kDotlessSmallI)
+            out += 'I';
+        else if (cp == U'i')
+            utf8::append(out, kCapitalIWithDot);
+        else
+            appendUpper(out, cp);
     }
     return out;
 }

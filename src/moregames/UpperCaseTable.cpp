@@ -3,6 +3,7 @@
 
 namespace ld::upper_case {
 
+// clang-format off
 const Run kRuns[] = {
     {0x0061, 0x007A, 1, -32},
     {0x00B5, 0x00B5, 1, 743},
@@ -309,5 +310,6 @@ const Expansion kExpansions[] = {
     {0xFB17, {0x0544, 0x053D, 0x0000}},
 };
 const std::size_t kExpansionCount = sizeof kExpansions / sizeof kExpansions[0];
+// clang-format on
 
 } // namespace ld::upper_case

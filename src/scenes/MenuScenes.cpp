@@ -112,8 +112,8 @@ void buildMenu(Scene& s) {
         if (loader) loader->openScene("Aquarium");
     });
     // Shown once the internet check has passed; it leads to the grown-ups' question.
-    Button* moreGames =
-        kit::button(s, canvas, "MoreGamesButton", "MoreGames/button_more_games", {270, 270}, {-470, -300, 0}, nullptr);
+    Button* moreGames = kit::button(s, canvas, "MoreGamesButton", "MoreGames/button_more_games", {270, 270},
+                                    {-470, -300, 0}, nullptr);
 
     GameObject* settings = s.createObject("SoundAndMusicController");
     auto* sm = settings->addComponent<SoundAndMusicController>();

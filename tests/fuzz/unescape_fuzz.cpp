@@ -21,11 +21,16 @@ bool wellFormed(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t n;
         char32_t cp, least;
-        if (b < 0x80) n = 0, cp = b, least = 0;
-        else if (b >= 0xC0 && b < 0xE0) n = 1, cp = b & 0x1F, least = 0x80;
-        else if (b >= 0xE0 && b < 0xF0) n = 2, cp = b & 0x0F, least = 0x800;
-        else if (b >= 0xF0 && b < 0xF8) n = 3, cp = b & 0x07, least = 0x10000;
-        else return false;
+        if (b < 0x80)
+            n = 0, cp = b, least = 0;
+        else if (b >= 0xC0 && b < 0xE0)
+            n = 1, cp = b & 0x1F, least = 0x80;
+        else if (b >= 0xE0 && b < 0xF0)
+            n = 2, cp = b & 0x0F, least = 0x800;
+        else if (b >= 0xF0 && b < 0xF8)
+            n = 3, cp = b & 0x07, least = 0x10000;
+        else
+            return false;
         if (s.size() - i <= n) return false;
         for (std::size_t k = 1; k <= n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);

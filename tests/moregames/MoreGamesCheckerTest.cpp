@@ -123,8 +123,7 @@ TEST_F(CheckerOnTheMenu, TheButtonShowsOnlyForAGenuineProbePage) {
         EXPECT_FALSE(buttonShown()) << "hidden while the check runs";
         frames(3);
         EXPECT_EQ(buttonShown(), c.shown);
-        EXPECT_EQ(checker()->stage(),
-                  c.shown ? MoreGamesChecker::Stage::done : MoreGamesChecker::Stage::noInternet);
+        EXPECT_EQ(checker()->stage(), c.shown ? MoreGamesChecker::Stage::done : MoreGamesChecker::Stage::noInternet);
         EXPECT_EQ(table->requests().size(), c.shown ? 2u : 1u) << "no list without the internet";
     }
     // No network at all.
@@ -141,7 +140,8 @@ TEST_F(CheckerOnTheMenu, AListThatCannotBeHadLeavesNoEntriesAndTheButtonShown) {
         std::string body;
         HttpError error;
     } cases[] = {
-        {"a missing list", 404, "[" + game(3, "http://icons.test/3.png", "https://store.test/3") + "]", HttpError::none},
+        {"a missing list", 404, "[" + game(3, "http://icons.test/3.png", "https://store.test/3") + "]",
+         HttpError::none},
         {"an empty list", 200, "[]", HttpError::none},
         {"not JSON", 200, "<html>oops</html>", HttpError::none},
         {"JSON of the wrong shape", 200, R"({"games":[]})", HttpError::none},
@@ -151,8 +151,10 @@ TEST_F(CheckerOnTheMenu, AListThatCannotBeHadLeavesNoEntriesAndTheButtonShown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepare = [&](TableHttpClient& t) {
-            if (c.error != HttpError::none) t.fail(kList, c.error);
-            else t.answer(kList, c.status, c.body);
+            if (c.error != HttpError::none)
+                t.fail(kList, c.error);
+            else
+                t.answer(kList, c.status, c.body);
         };
         open();
         frames(3);

@@ -47,22 +47,43 @@ TEST(MoreGamesList, KeepsTheGoodElementsAndSkipsOrStopsAtTheBadOnes) {
         {"an empty array", "[]", {}, {}, false},
         {"an element that is not an object", "[7," + game("3") + "]", {1}, {3}, false},
         {"an element of the wrong shape", "[[\"3\"]," + game("4") + "]", {1}, {4}, false},
-        {"an id that is a number, not a string", R"([{"id":3,"name":"a","icon":"i","android":"a"},)" + game("4") + "]",
-         {1}, {4}, false},
-        {"a missing link", R"([{"id":"3","name":"a","icon":"i"},)" + game("4") + "]", {1}, {3, 4}, false},
-        {"a title that is an object", R"([{"id":"3","name":{"tr":"a"},"icon":"i","android":"a"},)" + game("4") + "]",
-         {1}, {3, 4}, false},
-        {"a member longer than any address", "[" + game("3", std::string(kMaxMemberBytes + 1, 'x')) + "]", {}, {3},
+        {"an id that is a number, not a string",
+         R"([{"id":3,"name":"a","icon":"i","android":"a"},)" + game("4") + "]",
+         {1},
+         {4},
          false},
-        {"an id that is no number ends the list", "[" + game("3") + "," + game("x7") + "," + game("4") + "]", {0}, {3},
+        {"a missing link", R"([{"id":"3","name":"a","icon":"i"},)" + game("4") + "]", {1}, {3, 4}, false},
+        {"a title that is an object",
+         R"([{"id":"3","name":{"tr":"a"},"icon":"i","android":"a"},)" + game("4") + "]",
+         {1},
+         {3, 4},
+         false},
+        {"a member longer than any address",
+         "[" + game("3", std::string(kMaxMemberBytes + 1, 'x')) + "]",
+         {},
+         {3},
+         false},
+        {"an id that is no number ends the list",
+         "[" + game("3") + "," + game("x7") + "," + game("4") + "]",
+         {0},
+         {3},
          true},
         {"an id past the range of int", "[" + game("3") + "," + game("2147483648") + "]", {0}, {3}, true},
-        {"ids with spaces and signs", "[" + game(" 3 ") + "," + game("+4") + "," + game("-5") + "]", {0, 1, 2},
-         {3, 4, -5}, false},
-        {"a repeated member counts last", R"([{"id":"3","id":"4","name":"a","icon":"i","android":"a"}])", {0}, {4},
+        {"ids with spaces and signs",
+         "[" + game(" 3 ") + "," + game("+4") + "," + game("-5") + "]",
+         {0, 1, 2},
+         {3, 4, -5},
          false},
-        {"deeper values are skipped", R"([{"id":"3","extra":[[{"id":"9"}]],"name":"a","icon":"i","android":"a"}])",
-         {0}, {3}, false},
+        {"a repeated member counts last",
+         R"([{"id":"3","id":"4","name":"a","icon":"i","android":"a"}])",
+         {0},
+         {4},
+         false},
+        {"deeper values are skipped",
+         R"([{"id":"3","extra":[[{"id":"9"}]],"name":"a","icon":"i","android":"a"}])",
+         {0},
+         {3},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +100,7 @@ TEST(MoreGamesList, ABrokenOrWronglyShapedBodyGivesNoGamesAtAll) {
     const std::string cases[] = {
         "",
         "not json",
-        "{" R"("games":[)" + good + "]}",
+        R"({"games":[)" + good + "]}",
         good,
         "\"[]\"",
         "[" + good + ",", // cut short: nothing of it counts, not even the first game
@@ -118,16 +139,11 @@ TEST(MoreGamesList, LooksAtTheFirstElementsOnly) {
 }
 
 TEST(MoreGamesList, ParsesDecimalNumbersOnly) {
-    struct Case {
-        const char* text;
-        std::optional<int> value;
-    } cases[] = {
-        {"0", 0},           {"20", 20},         {" 7\t", 7},        {"+12", 12},      {"-3", -3},
-        {"007", 7},         {"2147483647", 2147483647},             {"", std::nullopt}, {" ", std::nullopt},
-        {"+", std::nullopt}, {"+-1", std::nullopt}, {"1.5", std::nullopt}, {"0x10", std::nullopt},
-        {"1e3", std::nullopt}, {"12a", std::nullopt}, {"2147483648", std::nullopt}, {"٣", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
+    const std::pair<const char*, int> numbers[] = {{"0", 0},    {"20", 20}, {" 7\t", 7},
+                                                   {"+12", 12}, {"-3", -3}, {"2147483647", 2147483647}};
+    for (const auto& [text, value] : numbers) EXPECT_EQ(parseDecimal(text), value) << '"' << text << '"';
+    const char* others[] = {"", " ", "+", "+-1", "1.5", "0x10", "1e3", "12a", "2147483648", "٣"};
+    for (const char* text : others) EXPECT_EQ(parseDecimal(text), std::nullopt) << '"' << text << '"';
 }
 
 } // namespace

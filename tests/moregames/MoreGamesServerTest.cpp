@@ -67,8 +67,8 @@ struct ServerMenu : MenuFixture {
     // time limits short enough for a test.
     void open() {
         std::ofstream(data.file(kMoreGamesSettingsFile))
-            << R"({"probe": ")" << server->url("/online.html") << R"(", "marker": ")" << kMarker
-            << R"(", "server": ")" << server->url() << R"("})";
+            << R"({"probe": ")" << server->url("/online.html") << R"(", "marker": ")" << kMarker << R"(", "server": ")"
+            << server->url() << R"("})";
         auto client = std::make_unique<CountingClient>();
         http = client.get();
         openMenu(std::move(client), [](MoreGamesChecker& c) {
@@ -112,9 +112,9 @@ struct ServerMenu : MenuFixture {
 TEST_F(ServerMenu, AListOfThreeShowsTwoEntriesAndTheSecondOpensTheThirdGame) {
     server->route("/online.html", {200, "<!doctype html><p>little-diver-online</p>"});
     server->route("/more_games/more.php",
-                 {200, "[" + game(3, "/icons/3.png", "https://store.test/three", "Balık") + "," +
-                           game(20, "/icons/20.png", "https://store.test/us") + "," +
-                           game(8, "/icons/8.png", "https://store.test/eight", "Şirin") + "]"});
+                  {200, "[" + game(3, "/icons/3.png", "https://store.test/three", "Balık") + "," +
+                            game(20, "/icons/20.png", "https://store.test/us") + "," +
+                            game(8, "/icons/8.png", "https://store.test/eight", "Şirin") + "]"});
     server->route("/icons/3.png", {200, pngClaiming(128, 128)});
     server->route("/icons/8.png", {200, pngClaiming(256, 256)});
     open();
@@ -149,8 +149,7 @@ TEST_F(ServerMenu, TheProbeDecidesWhetherTheButtonShows) {
         open();
         runTapping();
         EXPECT_EQ(buttonShown(), c.shown);
-        EXPECT_EQ(checker()->stage(),
-                  c.shown ? MoreGamesChecker::Stage::done : MoreGamesChecker::Stage::noInternet);
+        EXPECT_EQ(checker()->stage(), c.shown ? MoreGamesChecker::Stage::done : MoreGamesChecker::Stage::noInternet);
     }
 }
 
@@ -171,9 +170,9 @@ TEST_F(ServerMenu, AHostileServerNeitherHoldsTheMenuNorOpensAnything) {
         const char* name;
         std::string path; // the route that misbehaves
         LoopbackServer::Route route;
-        bool shown;         // the more-games button
-        int entries;        // entries made
-        bool stillWaiting;  // the tap happened while the bad answer was on its way
+        bool shown;        // the more-games button
+        int entries;       // entries made
+        bool stillWaiting; // the tap happened while the bad answer was on its way
     };
     const std::string list = "/more_games/more.php";
     const Case cases[] = {
@@ -184,8 +183,7 @@ TEST_F(ServerMenu, AHostileServerNeitherHoldsTheMenuNorOpensAnything) {
         {"a list of 50 MB", list, {200, fifty}, true, 0, false},
         {"a list of 50 MB without a length", list, {200, fifty, "", false, true}, true, 0, false},
         {"a list that is no JSON", list, {200, "[{\"id\":\"3\",\"name\":"}, true, 0, false},
-        {"a list of the wrong shape", list, {200, R"({"id":"3","name":"a","icon":"b","android":"c"})"}, true, 0,
-         false},
+        {"a list of the wrong shape", list, {200, R"({"id":"3","name":"a","icon":"b","android":"c"})"}, true, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,10 +210,10 @@ TEST_F(ServerMenu, AHostileServerNeitherHoldsTheMenuNorOpensAnything) {
 TEST_F(ServerMenu, HostileLinksAndIconsLeaveEntriesThatOpenNothingAndKeepThePlaceholder) {
     server->route("/online.html", {200, kMarker});
     server->route("/more_games/more.php",
-                 {200, "[" + game(1, "/icons/corrupt.png", "javascript:alert(document.cookie)") + "," +
-                           game(2, "/icons/huge.png", "file:///etc/passwd") + "," +
-                           game(3, "/icons/silent.png", "https://store.test/3") + "," +
-                           game(4, "/icons/good.png", "https://store.test/4") + "]"});
+                  {200, "[" + game(1, "/icons/corrupt.png", "javascript:alert(document.cookie)") + "," +
+                            game(2, "/icons/huge.png", "file:///etc/passwd") + "," +
+                            game(3, "/icons/silent.png", "https://store.test/3") + "," +
+                            game(4, "/icons/good.png", "https://store.test/4") + "]"});
     server->route("/icons/corrupt.png", {200, "\x89PNG\r\n\x1A\n" + std::string(300, '\x5A')});
     server->route("/icons/huge.png", {200, pngClaiming(20000, 20000)});
     server->route("/icons/silent.png", {.neverAnswer = true});

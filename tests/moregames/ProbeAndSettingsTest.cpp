@@ -40,8 +40,8 @@ TEST(InternetProbe, ReadsEightyCharactersOfASuccessfulAnswer) {
         std::string page;
         bool online;
     } cases[] = {
-        {"a short page with the marker", answer(200, "<p>little-diver-online</p>"), padded("<p>little-diver-online</p>"),
-         true},
+        {"a short page with the marker", answer(200, "<p>little-diver-online</p>"),
+         padded("<p>little-diver-online</p>"), true},
         {"the last status that counts", answer(298, marker), padded(marker), true},
         {"299 does not count", answer(299, marker), "", false},
         {"nor does 199", answer(199, marker), "", false},

@@ -57,7 +57,9 @@ const Case kOthers[] = {
     {"ǆ", "Ǆ"},
     {"🐠 123 ?!", "🐠 123 ?!"},
     {"", ""},
-    {"a\xFF" "b", "A\uFFFDB"},
+    {"a\xFF"
+     "b",
+     "A\uFFFDB"},
 };
 
 // Makes `name` the locale of the process (C and C++), building it with localedef into a
@@ -78,8 +80,7 @@ bool useLocale(const std::string& name) {
     static std::vector<std::unique_ptr<test::TempDir>> built;
     built.push_back(std::make_unique<test::TempDir>());
     const std::string source = name.substr(0, name.find('.'));
-    const std::string command =
-        "localedef -i " + source + " -f UTF-8 " + built.back()->file(name) + " >/dev/null 2>&1";
+    const std::string command = "localedef -i " + source + " -f UTF-8 " + built.back()->file(name) + " >/dev/null 2>&1";
     // localedef may warn and still build the locale: whether it worked shows below.
     [[maybe_unused]] const int status = std::system(command.c_str());
     ::setenv("LOCPATH", built.back()->path().c_str(), 1);

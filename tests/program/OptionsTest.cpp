@@ -17,8 +17,7 @@ TEST(Options, ReadsEveryOption) {
     std::string err;
     auto o = parse({"--data-dir", "saves/child1", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
                     "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
-                    "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at", "0.5", "c.png",
-                    "--http-server", "http://127.0.0.1:8080"},
+                    "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at", "0.5", "c.png"},
                    err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->dataDir, "saves/child1");
@@ -30,7 +29,6 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o->frames, 10);
     EXPECT_EQ(o->screenshotsAt.size(), 2u);
     EXPECT_EQ(o->screenshotsAt[1].second, "c.png");
-    EXPECT_EQ(o->httpServer, "http://127.0.0.1:8080");
 }
 
 TEST(Options, RefusesBadCommandLines) {
@@ -38,13 +36,29 @@ TEST(Options, RefusesBadCommandLines) {
         {"--bogus"},           {"--seed"},          {"--seed", "-1"},        {"--seed", "12x"},
         {"--size", "1024"},    {"--size", "0x0"},   {"--size", "axb"},       {"--frames", "-3"},
         {"--seconds", "soon"}, {"--seconds", "-1"}, {"--screenshot-at", "1"}, {"--data-dir", ""},
-        // The server is an origin, and only a headless run is sent there.
-        {"--headless", "--http-server", "127.0.0.1:8080"}, {"--headless", "--http-server", "http://h:1/more"},
-        {"--headless", "--http-server", "file:///tmp"},   {"--http-server", "http://127.0.0.1:8080"},
     };
     for (const auto& args : bad) {
         std::string err;
         EXPECT_FALSE(parse(args, err)) << args[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(Options, SendsAHeadlessRunToAnHttpServer) {
+    std::string err;
+    auto o = parse({"--headless", "--http-server", "http://127.0.0.1:8080"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->httpServer, "http://127.0.0.1:8080");
+    // An origin only, and only for a headless run.
+    const std::vector<std::vector<const char*>> bad = {
+        {"--headless", "--http-server", "127.0.0.1:8080"},
+        {"--headless", "--http-server", "http://127.0.0.1:8080/more_games"},
+        {"--headless", "--http-server", "file:///tmp"},
+        {"--headless", "--http-server"},
+        {"--http-server", "http://127.0.0.1:8080"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_FALSE(parse(args, err)) << args.back();
         EXPECT_FALSE(err.empty());
     }
 }

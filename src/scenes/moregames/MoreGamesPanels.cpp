@@ -128,13 +128,15 @@ void addMoreGames(Scene& s, Button& moreButton) {
     pager->content = Ref<GameObject>(strip);
     pager->perPage = 3;
     pager->previous = Ref<GameObject>(&kit::button(s, panel, "PreviousGames", "UI/button_back", {150, 150},
-                                                   {-kGamesSize.x / 2 + 30, kStripY, 0}, [pages] {
+                                                   {-kGamesSize.x / 2 + 30, kStripY, 0},
+                                                   [pages] {
                                                        if (pages) pages->previousPage();
-                                                   })->gameObject());
-    pager->next = Ref<GameObject>(&kit::button(s, panel, "NextGames", "UI/button_next", {150, 150},
-                                               {kGamesSize.x / 2 - 30, kStripY, 0}, [pages] {
-                                                   if (pages) pages->nextPage();
-                                               })->gameObject());
+                                                   })
+                                           ->gameObject());
+    pager->next = Ref<GameObject>(
+        &kit::button(s, panel, "NextGames", "UI/button_next", {150, 150}, {kGamesSize.x / 2 - 30, kStripY, 0}, [pages] {
+             if (pages) pages->nextPage();
+         })->gameObject());
 
     // The placeholder icon, kept where the checker finds its texture.
     GameObject* placeholder = Scene::createChild(*panel, "DefaultIcon");
