@@ -5,6 +5,9 @@
 #include "moregames/TurkishUpper.h"
 
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -66,6 +69,10 @@ const Case kOthers[] = {
 // folder of its own when the system does not have it. False when that cannot be done.
 bool useLocale(const std::string& name) {
     auto apply = [&] {
+#ifdef __SANITIZE_ADDRESS__
+        // The C library keeps what it read from LOCPATH for good.
+        __lsan::ScopedDisabler keptForGood;
+#endif
         if (!std::setlocale(LC_ALL, name.c_str())) return false;
         try {
             std::locale::global(std::locale(name));
