@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
-#include "platform/Platform.h"
 #include "core/Http.h"
+#include "platform/Platform.h"
 
 #include <charconv>
 #include <cstdlib>
