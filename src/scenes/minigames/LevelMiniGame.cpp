@@ -208,9 +208,9 @@ void addSortGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vect
 // screen shape; the sea floor along the bottom of the view, the surface along its top.
 constexpr float kPartWidth = EndlessGameBackgroundController::kPartWidth;
 constexpr float kSwimmerX = 0.8f, kSwimmerY = 1.0f;
-constexpr float kSwimmerWidth = 1.3f, kSwimmerHeight = 0.6f;
+constexpr float kSwimmerWidth = 1.3f, kSwimmerHeight = 0.5f;
 constexpr float kFloorTop = -5.85f, kSandY = -6.48f, kSurface = 7.6f;
-constexpr float kGap = 5.5f, kRockHeight = 10.6f;
+constexpr float kGap = 7.5f, kRockHeight = 10.6f;
 // A part's trigger area begins this far into the part, so that the part before it has
 // left even a 21:9 view when the swimmer enters and the oldest part goes.
 constexpr float kPartEntry = 20.0f;
@@ -285,10 +285,10 @@ GameObject* endlessArea(Scene& s) {
     diver->sprite = loadSprite(girl ? "Diver/girl_preview" : "Diver/boy_preview");
     diver->sortingOrder = kAreaOrder + 20;
     auto* body = swimmer->addComponent<RigidBody>();
-    body->gravityScale = 0.4f;
+    body->gravityScale = 0.5f;
     swimmer->addComponent<BoxArea>(Vec2{kSwimmerWidth, kSwimmerHeight});
     auto* move = swimmer->addComponent<EndlessGamePlayerMove>();
-    move->speed = 3.6f;
+    move->speed = 3.0f;
     move->controller = Ref<EndlessGameBackgroundController>(scroll);
 
     GameObject* cleaner = Scene::createChild(*root, "Cleaner");
