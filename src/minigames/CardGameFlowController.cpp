@@ -6,7 +6,7 @@
 #include "level/LevelStatusController.h"
 #include "level/PlayerMove.h"
 #include "minigames/CardController.h"
-#include "minigames/MiniGameLock.h"
+#include "minigames/MiniGameLevel.h"
 #include "progress/Keys.h"
 
 namespace ld {
@@ -14,6 +14,7 @@ namespace ld {
 void CardGameFlowController::startGame() {
     if (!miniGameMayOpen(levelController.get(), keys::miniGame(activeSceneName()))) return;
     if (PlayerMove* p = player.get()) p->setEnabled(false);
+    showLevelFish(fishController.get(), false);
     GameObject& self = gameObject();
     self.setActive(true);
     if (GameObject* board = self.child(gameStatus)) {
@@ -31,6 +32,7 @@ void CardGameFlowController::closeGame() {
     if (GameObject* board = self.child(gameStatus)) board->setActive(false);
     if (GameObject* b = backButton.get()) b->setActive(true);
     if (PlayerMove* p = player.get()) p->setEnabled(true);
+    showLevelFish(fishController.get(), true);
     playMusic(0);
 }
 

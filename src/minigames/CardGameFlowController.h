@@ -15,6 +15,7 @@
 
 namespace ld {
 
+class FishController;
 class LevelStatusController;
 class PlayerMove;
 
@@ -24,6 +25,7 @@ public:
     Ref<LevelStatusController> levelController; // the level's counters
     Ref<PlayerMove> player;                     // disabled while the game is shown
     Ref<GameObject> backButton;                 // hidden while the game is shown
+    Ref<FishController> fishController;         // its fish are away while the game is shown
     int gameStatus = 0;                         // the current board: child index of this object
 
     // Opens the game on board `gameStatus`, if the level's mini-game is unlocked; a locked

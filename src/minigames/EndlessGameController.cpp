@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "level/LevelStatusController.h"
 #include "level/PlayerMove.h"
-#include "minigames/MiniGameLock.h"
+#include "minigames/MiniGameLevel.h"
 #include "progress/Keys.h"
 
 namespace ld {
@@ -20,6 +20,7 @@ bool EndlessGameController::isRunning() const {
 void EndlessGameController::startGame() {
     if (!miniGameMayOpen(levelController.get(), keys::miniGame(activeSceneName())) || isRunning()) return;
     if (PlayerMove* p = player.get()) p->setEnabled(false);
+    showLevelFish(fishController.get(), false);
     debugLog("START");
     GameObject& self = gameObject();
     if (GameObject* tmpl = gamePrefab.get()) {
@@ -41,6 +42,7 @@ void EndlessGameController::closeGame() {
     if (GameObject* b = backButton.get()) b->setActive(true);
     if (GameObject* panel = gamePanel.get()) panel->setActive(false);
     if (PlayerMove* p = player.get()) p->setEnabled(true);
+    showLevelFish(fishController.get(), true);
     playMusic(0);
 }
 

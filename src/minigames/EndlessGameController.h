@@ -14,6 +14,7 @@
 
 namespace ld {
 
+class FishController;
 class LevelStatusController;
 class PlayerMove;
 
@@ -26,6 +27,7 @@ public:
     Ref<GameObject> backButton;                 // hidden while a game runs
     Ref<GameObject> gamePanel;                  // the game's own UI, shown while a game runs
     Ref<Text> scoreText;                        // the score on screen
+    Ref<FishController> fishController;         // its fish are away while a game runs
 
     // Starts a game if the level's mini-game is unlocked and none is running; a locked
     // game pops the counters that are short.

@@ -5,9 +5,8 @@
 #include "core/Engine.h"
 #include "core/Tween.h"
 #include "core/UIImage.h"
-#include "level/FishController.h"
 #include "level/PlayerMove.h"
-#include "minigames/MiniGameLock.h"
+#include "minigames/MiniGameLevel.h"
 #include "minigames/SortDragItem.h"
 #include "progress/Keys.h"
 
@@ -15,17 +14,10 @@
 
 namespace ld {
 
-GameObject* SortController::fishRoot() const {
-    FishController* fc = fishController.get();
-    if (!fc) return nullptr;
-    if (GameObject* content = fc->fishSpawnerContent.get()) return content;
-    return &fc->gameObject();
-}
-
 void SortController::startGame() {
     if (!miniGameMayOpen(levelController.get(), keys::miniGame("GamePlay2"))) return;
     if (PlayerMove* p = player.get()) p->setEnabled(false);
-    if (GameObject* fish = fishRoot()) fish->setActive(false);
+    showLevelFish(fishController.get(), false);
     gameObject().setActive(true);
     if (GameObject* b = backButton.get()) b->setActive(false);
     createGame();
@@ -51,7 +43,7 @@ void SortController::closeGame() {
             }
     dragObject.reset();
     if (PlayerMove* p = player.get()) p->setEnabled(true);
-    if (GameObject* fish = fishRoot()) fish->setActive(true);
+    showLevelFish(fishController.get(), true);
     playMusic(0);
 }
 

@@ -50,9 +50,6 @@ public:
     // One more item placed; the fifth deals the next board.
     void setScore();
     bool isShown() const { return gameObject().activeSelf(); }
-
-private:
-    GameObject* fishRoot() const;
 };
 
 } // namespace ld

@@ -11,6 +11,7 @@
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/collectibles/CollectibleTemplates.h"
+#include "scenes/minigames/MiniGameReview.h"
 
 namespace ld {
 
@@ -30,6 +31,7 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("Aquarium", buildAquariumPlaceholder);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
+    registerMiniGameReviews(engine);
 }
 
 } // namespace ld

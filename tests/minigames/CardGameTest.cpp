@@ -255,23 +255,5 @@ TEST_F(CardGameTest, ClosingInTheMiddleOfATurnDealsTheSameBoardCleanlyOnReturn) 
     EXPECT_EQ(board()->cardID, -1);
 }
 
-TEST_F(CardGameTest, TapsOnTheGameTouchNoFishBehindIt) {
-    seconds(2.0f); // the fish are out
-    openGame();
-    GameObject* game = engine.find("CardGame");
-    int tapped = 0;
-    for (FishItem* f : swimmingFish()) {
-        const Vec3 at = f->gameObject().position();
-        GameObject* top = engine.ui().elementAt(screenOf(at));
-        if (!top || (top != game && !top->isDescendantOf(game))) continue; // under the status bar, say
-        tapWorld(at);
-        ++tapped;
-    }
-    ASSERT_GT(tapped, 0);
-    seconds(0.5f);
-    for (FishItem* f : swimmingFish()) EXPECT_FALSE(f->isTalking());
-    EXPECT_EQ(status()->fishCount, 0);
-}
-
 } // namespace
 } // namespace ld::test

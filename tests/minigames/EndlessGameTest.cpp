@@ -234,17 +234,6 @@ TEST_F(EndlessGameTest, PlayAgainStartsANewGameAtZeroAndLeaveGivesTheLevelBack) 
     EXPECT_EQ(music(), "Music/main");
 }
 
-TEST_F(EndlessGameTest, TapsOnTheGameLiftTheSwimmerAndTouchNoFish) {
-    seconds(2.0f);
-    openGame();
-    for (int i = 0; i < 6; ++i) {
-        for (FishItem* f : swimmingFish()) tapWorld(f->gameObject().position());
-        frames(20);
-    }
-    for (FishItem* f : swimmingFish()) EXPECT_FALSE(f->isTalking());
-    EXPECT_EQ(status()->fishCount, 0);
-}
-
 TEST_F(EndlessGameTest, AnHourOfPlayKeepsTheGameAreaSmall) {
     openGame();
     size_t most = 0;

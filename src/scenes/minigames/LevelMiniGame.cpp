@@ -31,7 +31,7 @@ namespace {
 
 using Kind = LevelDef::MiniGame::Kind;
 
-const Color kBackdrop = Color::rgb(0x0B4F7C, 0.94f);
+const Color kBackdrop = Color::rgb(0x0B4F7C);
 constexpr float kCornerMargin = 30;  // UI pixels, as the level's corner buttons
 constexpr float kCloseSize = 170;    // the size of the level's pause button, in its place
 
@@ -95,11 +95,12 @@ constexpr BoardShape kBoards[] = {{4, 4}, {6, 3}, {8, 4}, {10, 5}};
 void addCardGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vector<std::string>& pictures,
                  const std::function<void(std::function<void()>)>& bindChest) {
     GameObject* game = backing(s, overlay, "CardGame", kBackdrop);
-    game->addComponent<Button>(); // takes the presses between the cards
+    game->addComponent<Button>(); // keeps the presses between the cards from the level behind
     auto* flow = game->addComponent<CardGameFlowController>();
     flow->levelController = Ref<LevelStatusController>(w.status);
     flow->player = Ref<PlayerMove>(w.player);
     flow->backButton = Ref<GameObject>(w.backButton);
+    flow->fishController = Ref<FishController>(w.fish);
     Ref<CardGameFlowController> flowRef(flow);
     const auto images = sprites(pictures);
 
@@ -127,7 +128,7 @@ void addCardGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vect
             item->panelController = Ref<ModalPanels>(w.panels);
             GameObject* back = kit::image(s, &card->gameObject(), "Back", "MiniGames/card_back", {kCardW, kCardH});
             back->getComponent<Image>()->raycastTarget = false;
-            GameObject* face = kit::image(s, &card->gameObject(), "Face", "", {kCardW * 0.8f, kCardH * 0.62f});
+            GameObject* face = kit::image(s, &card->gameObject(), "Face", "", {kCardW * 0.88f, kCardH * 0.72f});
             auto* picture = face->getComponent<Image>();
             picture->raycastTarget = false;
             picture->preserveAspect = true;
@@ -312,9 +313,10 @@ void addEndlessGame(Scene& s, GameObject* overlay, GameObject* camera, const Wir
     endless->player = Ref<PlayerMove>(w.player);
     endless->levelController = Ref<LevelStatusController>(w.status);
     endless->backButton = Ref<GameObject>(w.backButton);
+    endless->fishController = Ref<FishController>(w.fish);
 
-    // The game's UI: an invisible backing that takes every press (taps lift the swimmer,
-    // and touch no fish behind the game), and the score.
+    // The game's UI: an invisible backing that keeps the taps (which lift the swimmer)
+    // from the level behind the game, and the score.
     GameObject* panel = backing(s, overlay, "EndlessPanel", Color{1, 1, 1, 0});
     panel->addComponent<Button>();
     const Vec2 view = kit::viewSize();

@@ -4,8 +4,7 @@
 //
 // The overlays lie on their own canvas under the level's canvas, so the counters, the
 // chest and the try-again panel stay on top; every board keeps clear of the corners,
-// where those sit. A full-screen backing takes the presses that miss a card or an item,
-// so that no fish behind the game is touched through it.
+// where those sit.
 #pragma once
 
 #include "scenes/LevelBuilder.h"

@@ -1,10 +1,14 @@
-// Every mini-game opens from the chest once its level is unlocked; a locked one pops the
-// counters that are short and stays closed.
+// What every mini-game does to its level: it opens from the chest once the level is
+// unlocked (a locked one pops the counters that are short and stays closed), and while it
+// shows, the diver rests, the back button is away and so are the fish.
 #include "MiniGameFixture.h"
 
 #include "minigames/CardGameFlowController.h"
 #include "minigames/EndlessGameController.h"
 #include "minigames/SortController.h"
+
+#include "core/ModalPanels.h"
+#include "core/UIImage.h"
 
 namespace ld::test {
 namespace {
@@ -36,9 +40,17 @@ const Progress kProgress[] = {
     {0, 0, true, true, false, false},   // unlocked on an earlier visit
 };
 
-struct MiniGameLockTest : MiniGameFixture {};
+struct MiniGameLevelTest : MiniGameFixture {
+    // Ends the game the way its own buttons would.
+    void closeGame(const char* scene) {
+        if (std::string(scene) == "GamePlay3")
+            findAny("EndlessGame")->getComponent<EndlessGameController>()->closeGame();
+        else
+            tapUI(*engine.find("CloseGame"));
+    }
+};
 
-TEST_F(MiniGameLockTest, TheChestOpensAnUnlockedGameAndPointsAtWhatIsMissingOtherwise) {
+TEST_F(MiniGameLevelTest, TheChestOpensAnUnlockedGameAndPointsAtWhatIsMissingOtherwise) {
     for (const Game& g : kGames)
         for (const Progress& p : kProgress) {
             SCOPED_TRACE(std::string(g.scene) + " objects " + std::to_string(p.objects) + " fish " +
@@ -57,7 +69,7 @@ TEST_F(MiniGameLockTest, TheChestOpensAnUnlockedGameAndPointsAtWhatIsMissingOthe
         }
 }
 
-TEST_F(MiniGameLockTest, TheSortGameGoesByTheSecondLevelsKeyWhereverItIs) {
+TEST_F(MiniGameLevelTest, TheSortGameGoesByTheSecondLevelsKeyWhereverItIs) {
     // A sort game in another scene still waits for "GamePlay2_Mini".
     registerGameScenes(engine);
     engine.registerScene("GamePlay4", [](Scene& s) {
@@ -74,7 +86,7 @@ TEST_F(MiniGameLockTest, TheSortGameGoesByTheSecondLevelsKeyWhereverItIs) {
     EXPECT_TRUE(sortShown(engine));
 }
 
-TEST_F(MiniGameLockTest, ALevelWithoutAGameKeepsItsChestAPicture) {
+TEST_F(MiniGameLevelTest, ALevelWithoutAGameKeepsItsChestAPicture) {
     registerGameScenes(engine);
     engine.registerScene("GamePlay4", [](Scene& s) {
         buildLevel(s, smallLevel("GamePlay4", LevelDef::MiniGame::Kind::none, 4));
@@ -83,6 +95,46 @@ TEST_F(MiniGameLockTest, ALevelWithoutAGameKeepsItsChestAPicture) {
     frames(2);
     EXPECT_EQ(engine.find("PlayGame")->getComponent<Button>(), nullptr);
     EXPECT_EQ(engine.find("MiniGameCanvas"), nullptr);
+}
+
+
+TEST_F(MiniGameLevelTest, WhileAGameShowsTheFishAreAwayAndNoTapReachesThem) {
+    for (const Game& g : kGames) {
+        SCOPED_TRACE(g.scene);
+        unlock(g.scene);
+        enter(g.scene);
+        seconds(2.0f); // the fish are out
+        auto fish = swimmingFish();
+        ASSERT_FALSE(fish.empty());
+        // A fish still talking when the game opens is silenced, not left slowed.
+        Ref<FishItem> talker(fish.front());
+        giveVoice(talker->name, 5.0f);
+        tapWorld(talker->gameObject().position());
+        ASSERT_TRUE(talker->isTalking());
+        const int found = status()->fishCount;
+        openGame();
+        ASSERT_TRUE(g.shown(engine));
+        EXPECT_EQ(engine.find("FishController"), nullptr);
+        EXPECT_FALSE(talker->isTalking());
+        // Taps all over the screen, row by row from the counters and the strip under them
+        // (but not on the game's close button; an endless swimmer tapped high enough
+        // ends its game, and then the taps stop).
+        for (int y = 40; y < 768; y += 120)
+            for (int x = 40; x < 1366; x += 160) {
+                if (x > 1100 && y < 260) continue;
+                if (!g.shown(engine) || engine.find("miniGameTry")) break;
+                tapScreen({static_cast<float>(x), static_cast<float>(y)});
+            }
+        EXPECT_EQ(status()->fishCount, found);
+        if (engine.find("miniGameTry")) findAny("Panels")->getComponent<ModalPanels>()->closePanel();
+        closeGame(g.scene);
+        frames(2);
+        EXPECT_NE(engine.find("FishController"), nullptr);
+        EXPECT_FALSE(talker->isTalking());
+        EXPECT_TRUE(talker->gameObject().activeInHierarchy());
+        seconds(1.5f);
+        EXPECT_EQ(talker->gameObject().localScale(), talker->realScale) << "back to its size";
+    }
 }
 
 } // namespace
