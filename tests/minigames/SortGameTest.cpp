@@ -19,10 +19,10 @@ struct SortGameTest : MiniGameFixture {
         openGame();
     }
     SortController* sort() { return findAny("SortGame")->getComponent<SortController>(); }
-    GameObject* slots() { return findAny("Slots"); }
+    GameObject* slots() { return findAny("SlotRow"); }
     std::vector<SortDragItem*> items() {
         std::vector<SortDragItem*> out;
-        for (auto& c : findAny("Items")->children()) out.push_back(c->getComponent<SortDragItem>());
+        for (auto& c : findAny("ItemRow")->children()) out.push_back(c->getComponent<SortDragItem>());
         return out;
     }
     GameObject* slotOf(SortDragItem* item) { return slots()->findChild(item->itemID); }

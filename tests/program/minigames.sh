@@ -156,7 +156,7 @@ sortgame() {
     line "$t" SortItem$i >/dev/null || fail "$size: the new board has no slot for Item$i"
   done
   if [ -n "$shots" ]; then
-    run "$data" SortReview "$size" "$s" 7.05 --screenshot "$shots/sort-play-$size.png" >/dev/null
+    run "$data" SortReview "$size" "$s" 7.25 --screenshot "$shots/sort-play-$size.png" >/dev/null
     run "$data" SortReview "$size" "$s" 9.0 --screenshot "$shots/sort-newboard-$size.png" >/dev/null
   fi
 }

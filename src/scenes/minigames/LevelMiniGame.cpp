@@ -170,8 +170,8 @@ void addSortGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vect
         r->getComponent<Image>()->raycastTarget = false;
         return r;
     };
-    GameObject* slots = row("Slots", kSlotRowY);
-    GameObject* items = row("Items", kItemRowY);
+    GameObject* slots = row("SlotRow", kSlotRowY);
+    GameObject* items = row("ItemRow", kItemRowY);
     for (int i = 0; i < SortController::kRowSize; ++i) {
         const float x = (static_cast<float>(i) - 2) * (kSortItem + kSortGap);
         // A slot shows its picture faintly, inside a frame.
@@ -320,8 +320,9 @@ void addEndlessGame(Scene& s, GameObject* overlay, GameObject* camera, const Wir
     GameObject* panel = backing(s, overlay, "EndlessPanel", Color{1, 1, 1, 0});
     panel->addComponent<Button>();
     const Vec2 view = kit::viewSize();
+    // Where the pause button sits; it is away while the game runs.
     GameObject* board = kit::image(s, panel, "ScoreBoard", "UI/panel", {300, 180},
-                                   {300, view.y / 2 - kCornerMargin - 90, 0});
+                                   {view.x / 2 - kCornerMargin - 150, view.y / 2 - kCornerMargin - 90, 0});
     board->getComponent<Image>()->raycastTarget = false;
     endless->scoreText = Ref<Text>(kit::text(s, board, "Score", "0", 110, {260, 150}, {0, 6, 0}));
     panel->setActive(false);
