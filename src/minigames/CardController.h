@@ -27,10 +27,10 @@ class CardGameFlowController;
 class CardController : public Behaviour {
     LD_COMPONENT(CardController)
 public:
-    int gameType = 0;            // cards on the board; even
-    int totalGameScore = 0;      // pairs still to find; set by the deal
-    int openedCardCount = 0;     // cards clicked in this turn, 0 to 2
-    int cardID = -1;             // pair number of the turn's first card; -1 when none
+    int gameType = 0;                // cards on the board; even
+    int totalGameScore = 0;          // pairs still to find; set by the deal
+    int openedCardCount = 0;         // cards clicked in this turn, 0 to 2
+    int cardID = -1;                 // pair number of the turn's first card; -1 when none
     bool processingPairFlag = false; // the turn's first card has finished turning up
     Ref<CardGameFlowController> flowController;
     // The pictures the board draws from; at least gameType / 2 of them.

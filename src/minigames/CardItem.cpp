@@ -11,14 +11,15 @@
 namespace ld {
 
 namespace {
-constexpr float kTurnTime = 0.5f;  // a whole turn, seconds
-constexpr float kShowTime = 0.5f;  // how long a mismatched pair stays up, and the pause after a won board
+constexpr float kTurnTime = 0.5f; // a whole turn, seconds
+constexpr float kShowTime = 0.5f; // how long a mismatched pair stays up, and the pause after a won board
 } // namespace
 
 void CardItem::awake() {
     // Taken as soon as the card wakes (when its board is first shown): a click may come
     // in the very frame the board appears, before the card's first frame.
-    if (GameObject* board = gameObject().parent()) controller = Ref<CardController>(board->getComponent<CardController>());
+    if (GameObject* board = gameObject().parent())
+        controller = Ref<CardController>(board->getComponent<CardController>());
 }
 
 void CardItem::turn(float yDegrees, CardStatus reached) {

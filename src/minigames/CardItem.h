@@ -36,9 +36,9 @@ public:
 
     int cardID = 0; // pair number; both cards of a pair share it
     CardStatus cardStatus = CardStatus::idle;
-    bool clearFrontFlag = false; // at the middle of this turn, show the face
-    bool clearBackFlag = false;  // at the middle of this turn, show the back
-    Ref<CardController> controller; // the board: taken from the parent when the card wakes
+    bool clearFrontFlag = false;                // at the middle of this turn, show the face
+    bool clearBackFlag = false;                 // at the middle of this turn, show the back
+    Ref<CardController> controller;             // the board: taken from the parent when the card wakes
     Ref<CardGameFlowController> flowController; // copied from the board at each deal
     Ref<ModalPanels> panelController;           // the level's panels
 

@@ -24,10 +24,10 @@ namespace ld {
 class EndlessGameBackgroundController : public Behaviour {
     LD_COMPONENT(EndlessGameBackgroundController)
 public:
-    static constexpr float kPartWidth = 54.64f;   // world units
-    static constexpr float kScrollSpeed = 5.0f;   // world units per second, to the left
+    static constexpr float kPartWidth = 54.64f; // world units
+    static constexpr float kScrollSpeed = 5.0f; // world units per second, to the left
 
-    bool startFlag = false; // scrolling runs while set; set before the first frame
+    bool startFlag = false;     // scrolling runs while set; set before the first frame
     float speed = kScrollSpeed; // not read: the scroll rate is fixed
     Ref<GameObject> obstaclesContent;
 

@@ -28,8 +28,8 @@ class EndlessGamePlayerMove : public Behaviour {
 public:
     float speed = 4.0f; // world units per second upwards after a tap; 0 once the game is over
     Ref<EndlessGameBackgroundController> controller;
-    Ref<Text> scoreText;           // the game's score label, taken when the swimmer wakes
-    int score = 0;                 // gaps passed in this game
+    Ref<Text> scoreText;              // the game's score label, taken when the swimmer wakes
+    int score = 0;                    // gaps passed in this game
     Ref<ModalPanels> panelController; // taken when the swimmer wakes
 
     void awake() override;

@@ -30,15 +30,15 @@ class SortController : public Behaviour {
 public:
     static constexpr int kRowSize = 5;
 
-    Ref<GameObject> dragObject;    // the item being dragged; at most one at a time
-    Ref<GameObject> backButton;    // hidden while the game is shown
-    Ref<PlayerMove> player;        // disabled while the game is shown
+    Ref<GameObject> dragObject; // the item being dragged; at most one at a time
+    Ref<GameObject> backButton; // hidden while the game is shown
+    Ref<PlayerMove> player;     // disabled while the game is shown
     // Its fish (the spawners and placed fish it scatters) are hidden while the game is
     // shown, so that no fish is touched through the board.
     Ref<FishController> fishController;
     Ref<LevelStatusController> levelController;
     std::vector<std::shared_ptr<Sprite>> imgList; // at least five
-    int score = 0; // items placed on this board, 0 to 5
+    int score = 0;                                // items placed on this board, 0 to 5
 
     // Opens the game and deals a board, if the mini-game is unlocked; a locked game pops
     // the counters that are short and stays closed.

@@ -10,7 +10,7 @@
 namespace ld {
 
 namespace {
-constexpr float kSlideTime = 0.1f;  // onto the slot
+constexpr float kSlideTime = 0.1f; // onto the slot
 constexpr float kShrinkTime = 0.25f;
 constexpr float kCountDelay = 0.01f;
 constexpr float kReturnTime = 0.5f;

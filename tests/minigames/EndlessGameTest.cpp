@@ -44,7 +44,8 @@ struct EndlessGameTest : MiniGameFixture {
         const float x = swimmer()->position().x;
         for (GameObject* o : obstacles())
             if (o->position().x + 1.6f >= x) out.push_back(o);
-        std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->position().x < b->position().x; });
+        std::sort(out.begin(), out.end(),
+                  [](GameObject* a, GameObject* b) { return a->position().x < b->position().x; });
         return out;
     }
     GameObject* nextObstacle() {

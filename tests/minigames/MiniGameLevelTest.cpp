@@ -72,9 +72,8 @@ TEST_F(MiniGameLevelTest, TheChestOpensAnUnlockedGameAndPointsAtWhatIsMissingOth
 TEST_F(MiniGameLevelTest, TheSortGameGoesByTheSecondLevelsKeyWhereverItIs) {
     // A sort game in another scene still waits for "GamePlay2_Mini".
     registerGameScenes(engine);
-    engine.registerScene("GamePlay4", [](Scene& s) {
-        buildLevel(s, smallLevel("GamePlay4", LevelDef::MiniGame::Kind::sort, 4));
-    });
+    engine.registerScene("GamePlay4",
+                         [](Scene& s) { buildLevel(s, smallLevel("GamePlay4", LevelDef::MiniGame::Kind::sort, 4)); });
     unlock("GamePlay4");
     engine.loadSceneNow("GamePlay4");
     frames(3);
@@ -88,15 +87,13 @@ TEST_F(MiniGameLevelTest, TheSortGameGoesByTheSecondLevelsKeyWhereverItIs) {
 
 TEST_F(MiniGameLevelTest, ALevelWithoutAGameKeepsItsChestAPicture) {
     registerGameScenes(engine);
-    engine.registerScene("GamePlay4", [](Scene& s) {
-        buildLevel(s, smallLevel("GamePlay4", LevelDef::MiniGame::Kind::none, 4));
-    });
+    engine.registerScene("GamePlay4",
+                         [](Scene& s) { buildLevel(s, smallLevel("GamePlay4", LevelDef::MiniGame::Kind::none, 4)); });
     engine.loadSceneNow("GamePlay4");
     frames(2);
     EXPECT_EQ(engine.find("PlayGame")->getComponent<Button>(), nullptr);
     EXPECT_EQ(engine.find("MiniGameCanvas"), nullptr);
 }
-
 
 TEST_F(MiniGameLevelTest, WhileAGameShowsTheFishAreAwayAndNoTapReachesThem) {
     for (const Game& g : kGames) {

@@ -54,7 +54,9 @@ struct SortGameTest : MiniGameFixture {
         engine.queuePointerEvent({PointerEvent::Type::up, p.x, p.y});
         frames(1);
     }
-    bool atStart(SortDragItem* item) { return distance(item->gameObject().localPosition(), item->startPosition) < 1e-3f; }
+    bool atStart(SortDragItem* item) {
+        return distance(item->gameObject().localPosition(), item->startPosition) < 1e-3f;
+    }
 };
 
 TEST_F(SortGameTest, ABoardShowsFiveDifferentPicturesOnceAsItemsAndOnceAsSlots) {
@@ -108,7 +110,8 @@ TEST_F(SortGameTest, ADropAnywhereElseGlidesBackAndCountsNothing) {
     for (Case c : {Case{"another item's slot", true}, Case{"the open water", false}}) {
         SCOPED_TRACE(c.where);
         SortDragItem* item = items()[0];
-        const Vec3 to = c.onOtherSlot ? wrongSlotFor(item)->position() : item->gameObject().position() + Vec3{3, 2.5f, 0};
+        const Vec3 to = c.onOtherSlot ? wrongSlotFor(item)->position()
+                                      : item->gameObject().position() + Vec3{3, 2.5f, 0};
         drag(item, to);
         EXPECT_EQ(effect(), "Effects/sort_wrong");
         EXPECT_TRUE(item->returnFlag);

@@ -32,8 +32,8 @@ namespace {
 using Kind = LevelDef::MiniGame::Kind;
 
 const Color kBackdrop = Color::rgb(0x0B4F7C);
-constexpr float kCornerMargin = 30;  // UI pixels, as the level's corner buttons
-constexpr float kCloseSize = 170;    // the size of the level's pause button, in its place
+constexpr float kCornerMargin = 30; // UI pixels, as the level's corner buttons
+constexpr float kCloseSize = 170;   // the size of the level's pause button, in its place
 
 // What every game needs of the level.
 struct Wiring {
@@ -116,7 +116,8 @@ void addCardGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vect
         const int rows = (shape.cards + shape.columns - 1) / shape.columns;
         for (int i = 0; i < shape.cards; ++i) {
             const int col = i % shape.columns, row = i / shape.columns;
-            const float x = (static_cast<float>(col) - (static_cast<float>(shape.columns) - 1) / 2) * (kCardW + kCardGap);
+            const float x = (static_cast<float>(col) - (static_cast<float>(shape.columns) - 1) / 2) *
+                            (kCardW + kCardGap);
             const float y = ((static_cast<float>(rows) - 1) / 2 - static_cast<float>(row)) * (kCardH + kCardGap);
             Button* card = kit::button(s, boardObject, "Card" + std::to_string(i), "MiniGames/card_front",
                                        {kCardW, kCardH}, {x, y, 0}, nullptr);
