@@ -28,11 +28,13 @@ void showLevelFish(FishController* fish, bool shown) {
     GameObject* root = fish->fishSpawnerContent.get();
     if (!root) root = &fish->gameObject();
     if (!shown) {
-        // Hiding ends a fish's talk half-way; end it properly instead, or the fish would
-        // come back slowed and big, and the level would wait for it for ever.
+        // Hiding abandons a fish's sequences. End its talk properly instead, or the fish
+        // would come back slowed and big and the level would wait for it for ever; and a
+        // tail still waiting to wake up waves from now on, or it never would.
         forEachFishIn(*root, [](FishItem& f) {
             f.stopAllSequences();
             f.exitInfoOP();
+            f.tailReady = true;
         });
     }
     root->setActive(shown);
