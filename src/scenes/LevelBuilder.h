@@ -16,7 +16,8 @@
 //                 PlayerCoinCollector                                       level/LevelDiver
 //   SpawnPositions (FishController) and FishController (spawners and placed fish)
 //                                                                           level/LevelFish
-//   MiniGameCanvas  the overlay of the level's mini-game (under Canvas)     minigames/LevelMiniGame
+//   MiniGameCanvas  the overlay of the level's mini-game, drawn under Canvas (an endless
+//                 swim also puts its EndlessGame on the Main Camera)        minigames/LevelMiniGame
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
 #pragma once
