@@ -12,6 +12,7 @@
 #include "scenes/SplashScene.h"
 #include "scenes/aquarium/AquariumScene.h"
 #include "scenes/collectibles/CollectibleTemplates.h"
+#include "scenes/minigames/MiniGameReview.h"
 
 namespace ld {
 
@@ -31,6 +32,7 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("Aquarium", buildAquarium);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
+    registerMiniGameReviews(engine);
 }
 
 } // namespace ld
