@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     PlatformOptions popt;
     popt.width = opt.width;
     popt.height = opt.height;
+    popt.httpServer = opt.httpServer;
     std::unique_ptr<Platform> platform;
     if (opt.headless) {
         platform = createHeadlessPlatform(popt);

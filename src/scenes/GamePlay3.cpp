@@ -2,6 +2,8 @@
 // and dark above the sandy top of a sea mountain. Big swimmers, and the balloon fish.
 #include "scenes/GamePlay3.h"
 
+#include "scenes/minigames/LevelMiniGame.h"
+
 namespace ld {
 
 LevelDef gamePlay3() {
@@ -25,6 +27,9 @@ LevelDef gamePlay3() {
     d.rightHidingPlaces = {{3.5f, 2.5f},   {10.5f, 5.5f},  {8.0f, -4.0f},  {2.0f, -12.5f}, {10.5f, -15.0f},
                            {6.0f, -21.0f}, {8.0f, -35.6f}, {9.5f, -36.9f}, {0.0f, -36.6f}, {4.0f, -27.5f}};
     d.coinFields = {{{6, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f}};
+
+    // The endless swim through the open water.
+    d.miniGame = {LevelDef::MiniGame::Kind::endless, {}};
 
     d.schools = LevelDef::Schools{"Ambient/school3", 7, 6.0f, 2.6f, 2.5f};
     d.starfishArt = "Ambient/starfish3";

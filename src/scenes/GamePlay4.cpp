@@ -2,6 +2,8 @@
 // glows in it, down to a floor of warm chimneys; a glowing cave on the left.
 #include "scenes/GamePlay4.h"
 
+#include "scenes/minigames/LevelMiniGame.h"
+
 namespace ld {
 
 LevelDef gamePlay4() {
@@ -27,6 +29,9 @@ LevelDef gamePlay4() {
     d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f},
                     {{4}, {-12.5f, -20.0f}, -37.5f, -18.5f, 3.0f}};
     d.cave = LevelDef::Cave{true, "Backgrounds/area4_cave"};
+
+    // Memory cards with the deep sea's creatures.
+    d.miniGame = {LevelDef::MiniGame::Kind::cards, creaturePictures(4)};
 
     d.schools = LevelDef::Schools{"Ambient/school4", 5, 8.0f, 1.8f, 2.5f};
     d.starfishArt = "Ambient/starfish4";

@@ -10,10 +10,11 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelChooserScene.h"
 #include "scenes/MenuScenes.h"
-#include "scenes/PlaceholderScenes.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/aquarium/AquariumScene.h"
 #include "scenes/collectibles/CollectibleTemplates.h"
+#include "scenes/minigames/MiniGameReview.h"
 
 namespace ld {
 
@@ -29,10 +30,10 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("GamePlay2", [](Scene& s) { buildLevel(s, gamePlay2()); });
     engine.registerScene("GamePlay3", [](Scene& s) { buildLevel(s, gamePlay3()); });
     engine.registerScene("GamePlay4", [](Scene& s) { buildLevel(s, gamePlay4()); });
-    // The aquarium stands in until it is built.
-    engine.registerScene("Aquarium", buildAquariumPlaceholder);
+    engine.registerScene("Aquarium", buildAquarium);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
+    registerMiniGameReviews(engine);
 }
 
 } // namespace ld

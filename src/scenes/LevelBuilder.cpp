@@ -8,6 +8,7 @@
 #include "scenes/level/LevelDiver.h"
 #include "scenes/level/LevelFish.h"
 #include "scenes/level/LevelWorld.h"
+#include "scenes/minigames/LevelMiniGame.h"
 #include "scenes/shell/LevelPanels.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addCave(parts);
     addHiddenObjects(parts);
     addCoins(parts);
+    addMiniGame(parts);
     addAmbient(parts);
-    // The mini-game adds its section here, from its own folder.
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
     kit::loadingScreen(s);
     kit::audio(s);

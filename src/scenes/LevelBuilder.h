@@ -16,6 +16,8 @@
 //                 PlayerCoinCollector                                       level/LevelDiver
 //   SpawnPositions (FishController) and FishController (spawners and placed fish)
 //                                                                           level/LevelFish
+//   MiniGameCanvas  the overlay of the level's mini-game, drawn under Canvas (an endless
+//                 swim also puts its EndlessGame on the Main Camera)        minigames/LevelMiniGame
 //   FishGroupController (schools), Starfish, Oysters                      level/LevelAmbient
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
@@ -71,6 +73,16 @@ struct LevelDef {
         std::string art; // the cave room's picture, drawn for its side; art + "_mouth" its mouth
     };
     std::optional<Cave> cave;
+    // The mini-game behind the chest in the corner, opened once all ten fish and all three
+    // objects are found: memory cards, the sort game or the endless swim. `pictures` are
+    // the resource paths that card and sort boards are dealt from (at least five; ten let
+    // two boards in a row differ).
+    struct MiniGame {
+        enum class Kind { none, cards, sort, endless };
+        Kind kind = Kind::none;
+        std::vector<std::string> pictures;
+    };
+    MiniGame miniGame;
 
     // What only makes the sea feel alive: schools of small fish crossing now and then,
     // starfish and oysters on the floor.

@@ -25,7 +25,7 @@ for fish in 4 9; do
   progress_with $fish > "$work/due$fish.json"
   "$bin" --data-dir "$work/due$fish" --restore-progress "$work/due$fish.json"
   where=$("$bin" --headless --data-dir "$work/due$fish" --scene GamePlay1 --seed 0 --script "$work/due.txt" \
-            --seconds 14 --dump-tree 2>/dev/null | head -1)
+            --seconds 11 --dump-tree 2>/dev/null | head -1)
   [ "$where" = "scene LevelChooser" ] || fail "leaving with a panel due ($fish fish stored) reaches the level chooser (got '$where')"
 done
 "$bin" --data-dir "$work/due9" --dump-progress | grep -q '"GamePlay1_Mini": 1' && fail "the mini-game's key waits for its panel"

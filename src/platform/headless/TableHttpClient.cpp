@@ -101,6 +101,18 @@ void TableHttpClient::poll() {
     for (auto& w : ready) w.download->finish(std::move(w.response));
 }
 
+void TableHttpClient::finishServerDownloads() {
+    if (!real_) return;
+    for (;;) {
+        real_->poll();
+        const bool waiting = std::any_of(waiting_.begin(), waiting_.end(), [](const Waiting& w) {
+            return w.inner && !w.inner->done && w.download.use_count() > 1;
+        });
+        if (!waiting) return;
+        real_->waitForActivity(100);
+    }
+}
+
 int TableHttpClient::pending() const { return static_cast<int>(waiting_.size()); }
 
 } // namespace ld
