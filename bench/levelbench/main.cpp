@@ -1,6 +1,6 @@
-// levelbench: the cost of one frame of the first sea area, update and offscreen drawing
-// at 1366x768, with the diver swimming to a tap every two seconds.
-//   levelbench [--frames F] [--size WxH] [--no-draw]
+// levelbench: the cost of one frame of a sea area (the first unless named), update and
+// offscreen drawing at 1366x768, with the diver swimming to a tap every two seconds.
+//   levelbench [--scene GamePlayN] [--frames F] [--size WxH] [--no-draw]
 #include "core/Engine.h"
 #include "core/SceneDrawer.h"
 #include "platform/Platform.h"
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace ld;
@@ -21,11 +22,16 @@ using ld::bench::cpuSeconds;
 int main(int argc, char** argv) {
     int frames = 1200, w = 1366, h = 768;
     bool draw = true;
-    for (int i = 1; i < argc; ++i)
+    std::string scene = "GamePlay1";
+    for (int i = 1; i < argc; ++i) {
+        const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--no-draw")) draw = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+        else if (value && !std::strcmp(argv[i], "--frames"))
+            frames = std::atoi(argv[++i]);
+        else if (value && !std::strcmp(argv[i], "--size"))
+            std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (value && !std::strcmp(argv[i], "--scene"))
+            scene = argv[++i];
     }
     PlatformOptions popt;
     popt.width = w;
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
     Engine engine(cfg);
     engine.setAudioBackend(platform->createAudio());
     registerGameScenes(engine);
-    engine.loadSceneNow("GamePlay1");
+    engine.loadSceneNow(scene);
     RenderDevice* device = platform->renderer();
 
     std::vector<double> costs;
@@ -65,7 +71,8 @@ int main(int argc, char** argv) {
         costs.push_back(cpuSeconds() - t0);
     }
     std::sort(costs.begin(), costs.end());
-    std::printf("GamePlay1 %dx%d %s frames %d median frame %.3f ms p95 %.3f ms\n", w, h, draw ? "update+draw" : "update only", frames,
-                costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3);
+    std::printf("%s %dx%d %s frames %d median frame %.3f ms p95 %.3f ms\n", scene.c_str(), w, h,
+                draw ? "update+draw" : "update only", frames, costs[costs.size() / 2] * 1e3,
+                costs[costs.size() * 95 / 100] * 1e3);
     return 0;
 }

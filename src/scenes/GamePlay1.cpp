@@ -31,6 +31,11 @@ LevelDef gamePlay1() {
     d.cave = LevelDef::Cave{false, "Backgrounds/area1_cave"};
     // Memory cards with the reef's own creatures.
     d.miniGame = {LevelDef::MiniGame::Kind::cards, creaturePictures(1)};
+
+    d.schools = LevelDef::Schools{"Ambient/school1", 6, 7.0f, 2.2f, 2.5f};
+    d.starfishArt = "Ambient/starfish1";
+    d.starfish = {{-1.2f, -36.9f}, {11.0f, -37.0f}};
+    d.oysters = {{3.0f, -36.9f}, {-7.8f, -37.4f}};
     return d;
 }
 

@@ -4,10 +4,12 @@
 #include "core/Resources.h"
 #include "scenes/FishTemplates.h"
 #include "scenes/GamePlay1.h"
+#include "scenes/GamePlay2.h"
+#include "scenes/GamePlay3.h"
+#include "scenes/GamePlay4.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelChooserScene.h"
 #include "scenes/MenuScenes.h"
-#include "scenes/PlaceholderScenes.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/aquarium/AquariumScene.h"
@@ -25,10 +27,9 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("CharacterChooser", buildCharacterChooser);
     engine.registerScene("LevelChooser", buildLevelChooser);
     engine.registerScene("GamePlay1", [](Scene& s) { buildLevel(s, gamePlay1()); });
-    // The later areas stand in until they are built.
-    engine.registerScene("GamePlay2", [](Scene& s) { buildAreaPlaceholder(s, "Kelp Forest"); });
-    engine.registerScene("GamePlay3", [](Scene& s) { buildAreaPlaceholder(s, "Open Ocean"); });
-    engine.registerScene("GamePlay4", [](Scene& s) { buildAreaPlaceholder(s, "Deep Sea"); });
+    engine.registerScene("GamePlay2", [](Scene& s) { buildLevel(s, gamePlay2()); });
+    engine.registerScene("GamePlay3", [](Scene& s) { buildLevel(s, gamePlay3()); });
+    engine.registerScene("GamePlay4", [](Scene& s) { buildLevel(s, gamePlay4()); });
     engine.registerScene("Aquarium", buildAquarium);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);

@@ -3,6 +3,7 @@
 #include "level/UIAnimController.h"
 #include "scenes/SceneKit.h"
 #include "scenes/collectibles/LevelCollectibles.h"
+#include "scenes/level/LevelAmbient.h"
 #include "scenes/level/LevelCave.h"
 #include "scenes/level/LevelDiver.h"
 #include "scenes/level/LevelFish.h"
@@ -24,7 +25,7 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addHiddenObjects(parts);
     addCoins(parts);
     addMiniGame(parts);
-    // The schools and ambient creatures add their section here, from its own folder.
+    addAmbient(parts);
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
     kit::loadingScreen(s);
     kit::audio(s);

@@ -18,6 +18,7 @@
 //                                                                           level/LevelFish
 //   MiniGameCanvas  the overlay of the level's mini-game, drawn under Canvas (an endless
 //                 swim also puts its EndlessGame on the Main Camera)        minigames/LevelMiniGame
+//   FishGroupController (schools), Starfish, Oysters                      level/LevelAmbient
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
 #pragma once
@@ -45,6 +46,7 @@ struct LevelDef {
         int fish;
         float x, y;
         bool faceLeft;
+        bool bob = true; // floats up and down; creatures of the floor stay put
     };
     std::string sceneName;
     std::string bandArt;                // prefix; band b is bandArt + b
@@ -68,7 +70,7 @@ struct LevelDef {
     // A cave one level-width beside the second band, when the level has one.
     struct Cave {
         bool isLeft = false;
-        std::string art; // the cave room's picture
+        std::string art; // the cave room's picture, drawn for its side; art + "_mouth" its mouth
     };
     std::optional<Cave> cave;
     // The mini-game behind the chest in the corner, opened once all ten fish and all three
@@ -81,6 +83,19 @@ struct LevelDef {
         std::vector<std::string> pictures;
     };
     MiniGame miniGame;
+
+    // What only makes the sea feel alive: schools of small fish crossing now and then,
+    // starfish and oysters on the floor.
+    struct Schools {
+        std::string art;    // one school fish, facing right
+        int size = 5;       // fish in a school
+        float waitTime = 7; // seconds between two tries
+        float speed = 2.2f; // world units per second
+        float diff = 2.5f;  // least height between two schools as one starts, world units
+    };
+    std::optional<Schools> schools;
+    std::string starfishArt;
+    std::vector<Vec2> starfish, oysters; // world units; a starfish lies, an oyster sits on its shell
 };
 
 // What the sections have built so far; each fills its own part.

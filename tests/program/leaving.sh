@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Leaving the first area while a panel is due. The touched fish's recorded line (about
-# six seconds, for the boy) ends during the loading screen; the due panel must neither open there (it
-# would pause the load for ever) nor be lost: the mini-game's panel comes at the start of
-# the next visit. Needs the voices, which set how long the fish talks.
+# Leaving the first area while a panel is due. The touched fish's recorded line ends a
+# second into the loading screen; the due panel must neither open there (it would pause
+# the load for ever) nor be lost: the mini-game's panel comes at the start of the next
+# visit. Needs the voices, which set how long the fish talks: the taps are timed from the
+# line's length in the built assets' index.
 # Usage: leaving.sh PROGRAM
 set -u
 bin="$1"
@@ -14,7 +15,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 progress_with() {
   printf '{"prefs": {"Sound": 1, "Music": 0, "GameCharacter": 0, "fishCount_GamePlay1": %d, "objectCount_GamePlay1": 3}, "hiddenObjects": null}\n' "$1"
 }
-printf 'at 2.0 tap-object Fish8(Clone)\nat 6.6 tap-object PauseButton\nat 6.8 tap-object Leave\n' > "$work/due.txt"
+index="$(dirname "$bin")/../../assets/index.json"
+line=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["clips"]["Sound_Info_0/fish8"]["length"])' \
+  "$index" 2>/dev/null) || { echo "leaving: no built voices in $index"; exit 77; }
+awk -v l="$line" 'BEGIN { printf "at 2.0 tap-object Fish8(Clone)\nat %.2f tap-object PauseButton\nat %.2f tap-object Leave\n",
+  2 + l - 1.2, 2 + l - 1.0 }' > "$work/due.txt"
 # 4 fish stored: the fifth makes the level-complete panel due; 9: the tenth, the mini-game's.
 for fish in 4 9; do
   progress_with $fish > "$work/due$fish.json"

@@ -2,6 +2,7 @@
 
 #include "core/Physics.h"
 #include "core/Scene.h"
+#include "core/Sprite.h"
 #include "level/CaveAreaController.h"
 #include "level/PlayerMove.h"
 #include "scenes/SceneKit.h"
@@ -21,14 +22,13 @@ void addCave(LevelParts& parts) {
     const float side = left ? -1.0f : 1.0f;
     const float y = CaveAreaController::kCaveY;
 
+    // The room's picture, drawn for its side, goes on past the room's far wall: its inner
+    // edge stays on the level's edge whatever that adds to its width.
     GameObject* room = kit::sprite(s, nullptr, "CaveRoom", parts.def.cave->art, {side * kRoomX, y, 5}, -100);
+    if (auto* art = room->getComponent<SpriteRenderer>(); art && art->sprite)
+        room->setLocalPosition({side * (kEdge + art->sprite->worldSize().x / 2), y, 5});
     // The rock lip over the entrance, its inner edge on the level's edge.
-    GameObject* lip = kit::sprite(s, nullptr, "CaveMouth", parts.def.cave->art + "_mouth",
-                                  {side * (kEdge - 1.8f), y, 5}, -90);
-    if (left) {
-        room->setLocalScale({-1, 1, 1});
-        lip->setLocalScale({-1, 1, 1});
-    }
+    kit::sprite(s, nullptr, "CaveMouth", parts.def.cave->art + "_mouth", {side * (kEdge - 1.8f), y, 5}, -90);
 
     // The mouth: a strip on the level's edge, the height of the passage.
     GameObject* mouth = s.createObject("Area1");

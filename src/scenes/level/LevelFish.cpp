@@ -40,6 +40,7 @@ void addFish(LevelParts& parts) {
         auto* item = fish->getComponent<FishItem>();
         item->levelController = Ref<LevelStatusController>(parts.status);
         item->infoBG = Ref<GameObject>(parts.infoBG);
+        if (!p.bob) continue;
         auto* bob = fish->addComponent<SpringAnim>();
         bob->speed = 0.12f;
         bob->yMax = 0.15f;

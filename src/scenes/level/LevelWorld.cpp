@@ -1,5 +1,6 @@
 #include "scenes/level/LevelWorld.h"
 
+#include "core/Sprite.h"
 #include "core/UI.h"
 #include "level/SmoothCamera2D.h"
 #include "scenes/SceneKit.h"
@@ -10,6 +11,7 @@ namespace ld {
 namespace {
 constexpr float kBandPixels = 1536;
 constexpr float kLevelPixels = 2732;
+constexpr int kCaveBand = 1; // the cave lies beside the second band
 } // namespace
 
 void addCameraAndBackground(LevelParts& parts) {
@@ -27,11 +29,21 @@ void addCameraAndBackground(LevelParts& parts) {
     GameObject* bg = s.createObject("Background");
     bg->setLocalPosition({0, -(S * static_cast<float>(depth - 1)) / 2, 5});
     bg->addComponent<RectSize>(kLevelPixels, kBandPixels * static_cast<float>(depth));
+    // Each band's picture goes on past the level's sides as its own mirror image, so a
+    // view wider than the level (the camera then keeps to one side) shows sea there. From
+    // inside a cave the camera may sit a little above or below the room's band: there the
+    // bands beside the room go on once more, as far as the room does.
     for (int b = 0; b < depth; ++b) {
         const float y = -S * static_cast<float>(b);
-        GameObject* band = kit::sprite(s, nullptr, "Band" + std::to_string(b), def.bandArt + std::to_string(b),
-                                       {0, y, 5}, -100);
+        const std::string art = def.bandArt + std::to_string(b);
+        GameObject* band = kit::sprite(s, nullptr, "Band" + std::to_string(b), art, {0, y, 5}, -100);
         band->setParent(bg, true);
+        auto* picture = band->getComponent<SpriteRenderer>();
+        if (!def.cave || b == kCaveBand || !picture->sprite) continue;
+        const float side = def.cave->isLeft ? -1.0f : 1.0f;
+        kit::sprite(s, nullptr, "Band" + std::to_string(b) + "BesideCave", art,
+                    {side * picture->sprite->worldSize().x, y, 5}, -100)
+            ->setParent(bg, true);
     }
     parts.background = bg;
 
