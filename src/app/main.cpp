@@ -166,6 +166,10 @@ private:
 // page learns the exit code when the run ends.
 Game* theGame = nullptr;
 
+void tellPage(int code) {
+    MAIN_THREAD_EM_ASM({ if (Module.ldExited) Module.ldExited($0); }, code);
+}
+
 void browserFrame() {
     if (theGame->step()) return;
     emscripten_cancel_main_loop();
@@ -173,7 +177,7 @@ void browserFrame() {
     delete theGame;
     theGame = nullptr;
     setSaveListener(nullptr);
-    MAIN_THREAD_EM_ASM({ if (Module.ldExited) Module.ldExited($0); }, code);
+    tellPage(code);
 }
 #endif
 
@@ -185,9 +189,16 @@ void browserFrame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void ld_dump_tree() {
     if (theGame) std::cout << dumpTree(theGame->engine()) << std::flush;
 }
+
+// The active scene's name ("" once the run has ended), for the page's tests to wait on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ld_scene_name() {
+    static std::string name;
+    name = theGame ? theGame->engine().activeSceneName() : std::string();
+    return name.c_str();
+}
 #endif
 
-int main(int argc, char** argv) {
+static int play(int argc, char** argv) {
     std::string error;
     auto parsed = parseOptions(argc, argv, error);
     if (!parsed) return fail(2, error);
@@ -217,4 +228,13 @@ int main(int argc, char** argv) {
     setSaveListener(nullptr);
     return code;
 #endif
+}
+
+int main(int argc, char** argv) {
+    const int code = play(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // A run that never started its loop (a bad option, a dump) has ended already.
+    if (!theGame) tellPage(code);
+#endif
+    return code;
 }

@@ -1,6 +1,10 @@
 #include "platform/headless/TableHttpClient.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/FetchHttpClient.h"
+#else
 #include "platform/net/CurlHttpClient.h"
+#endif
 
 #include <algorithm>
 
@@ -41,7 +45,11 @@ bool TableHttpClient::setServer(const std::string& origin) {
     }
     if (!isHttpUrl(origin) || pathStart(origin) != origin.size()) return false;
     server_ = origin;
+#ifdef __EMSCRIPTEN__
+    if (!real_) real_ = std::make_unique<FetchHttpClient>();
+#else
     if (!real_) real_ = std::make_unique<CurlHttpClient>();
+#endif
     return true;
 }
 

@@ -17,6 +17,8 @@ namespace ld {
 
 namespace {
 
+extern "C" void ld_web_library_deps(); // library.js
+
 // The one platform of the page, for the browser's lifecycle events.
 WebPlatform* thePlatform = nullptr;
 
@@ -31,6 +33,7 @@ std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, s
 }
 
 std::unique_ptr<WebPlatform> WebPlatform::create(const PlatformOptions& options, std::string& error) {
+    ld_web_library_deps();
     // Keys go to the canvas's page, not to every input field of it.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     std::unique_ptr<WebPlatform> p(new WebPlatform());
