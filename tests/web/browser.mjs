@@ -2,15 +2,24 @@
 // headless and drawing in software, driven over its DevTools protocol; the built page
 // served on 127.0.0.1; helpers that wait on the game inside the page.
 import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { pathToFileURL } from 'node:url';
 import { serve } from '../../scripts/web-serve.mjs';
 
+// puppeteer-core is installed in the build folder (tests/web/run.sh), named by
+// LD_WEB_NODE_MODULES; it drives the installed browser and never downloads one.
+const modules = process.env.LD_WEB_NODE_MODULES;
+if (!modules) throw new Error('LD_WEB_NODE_MODULES must name the folder with puppeteer-core');
+const { default: puppeteer } = await import(
+  pathToFileURL(createRequire(join(modules, 'x.js')).resolve('puppeteer-core')).href);
+
 export const shapes = {
-  // A tablet-sized window with a mouse, and a phone held upright with touch.
+  // A tablet-sized window with a mouse, and a 412x915 phone with touch, turned on its
+  // side as the page asks (the emulated phone cannot be locked by the page itself).
   tablet: { width: 1366, height: 768, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
-  phone: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  phone: { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true },
 };
 
 export async function start(site, chromium = process.env.CHROMIUM || '/usr/bin/chromium') {
@@ -51,19 +60,21 @@ export function sleep(ms) {
 // Waits until `predicate` (run in the page) is true; fails after `seconds`.
 export async function waitInPage(page, predicate, seconds, what, arg) {
   try {
-    await page.waitForFunction(predicate, { timeout: seconds * 1000, polling: 100 }, arg);
+    await page.waitForFunction(predicate, { timeout: seconds * 1000, polling: 50 }, arg);
   } catch (e) {
-    throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    throw new Error(`waiting for ${what} (${seconds} s): ${e.message}`);
   }
 }
 
 export const sceneName = (page) =>
-  page.evaluate(() => (window.Module && Module._ld_scene_name ? Module.UTF8ToString(Module._ld_scene_name()) : ''));
+  page.evaluate(() => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._ld_scene_name()) : ''));
 
-export function waitForScene(page, name, seconds) {
-  return waitInPage(page,
-    (n) => window.Module && Module._ld_scene_name && Module.UTF8ToString(Module._ld_scene_name()) === n,
-    seconds, `the scene ${name}`, name);
+export async function waitForScene(page, name, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while ((await sceneName(page)) !== name) {
+    if (Date.now() > until) throw new Error(`waiting for the scene ${name} (${seconds} s)`);
+    await sleep(50);
+  }
 }
 
 // The lines of one tree dump, taken now.
