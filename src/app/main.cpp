@@ -167,7 +167,11 @@ private:
 Game* theGame = nullptr;
 
 void tellPage(int code) {
-    MAIN_THREAD_EM_ASM({ if (Module.ldExited) Module.ldExited($0); }, code);
+    MAIN_THREAD_EM_ASM(
+        {
+            if (Module.ldExited) Module.ldExited($0);
+        },
+        code);
 }
 
 void browserFrame() {

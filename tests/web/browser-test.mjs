@@ -46,10 +46,13 @@ async function progressAfterReload(page, lines, base) {
 async function journey(browser, base, name, shape) {
   const { context, page, lines } = await openPage(browser, shape);
   try {
+    if (outDir) {
+      await page.goto(base + '?scene=Menu');
+      await waitForScene(page, 'Menu', 60);
+      await sleep(3000);
+      await shot(page, `${name}-menu.png`);
+    }
     await page.goto(base + '?seed=1&script=journey&seconds=23&dump=tree');
-    await waitForScene(page, 'Menu', 60);
-    await sleep(1500);
-    await shot(page, `${name}-menu.png`);
     await exited(page, 90);
     const tree = lines.find((l) => l.startsWith('scene '));
     check(tree === 'scene GamePlay1', `${name}: the journey replay from the address reaches GamePlay1`, tree);

@@ -26,8 +26,7 @@ std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, PointerTranslat
         return pointer.fingerDown(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
     case SDL_FINGERMOTION:
         return pointer.fingerMotion(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
-    case SDL_FINGERUP:
-        return pointer.fingerUp(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
+    case SDL_FINGERUP: return pointer.fingerUp(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
     default: return std::nullopt;
     }
 }

@@ -39,6 +39,8 @@ HttpError errorFromCode(int code) {
 } // namespace
 
 // Starts a GET in the browser; the answer comes back through ld_http_answered.
+// JavaScript, laid out by hand:
+// clang-format off
 EM_JS(void, ld_http_start, (int client, int id, const char* url, double maxBytes, double timeoutMs), {
     var requests = Module.ldRequests || (Module.ldRequests = {});
     var key = client + ':' + id;
@@ -118,6 +120,8 @@ EM_JS(int, ld_http_get_now, (const char* url, std::uint8_t** body, int* length),
         return 0;
     }
 });
+
+// clang-format on
 
 FetchHttpClient::FetchHttpClient() : clientId_(nextClient++) { clients()[clientId_] = this; }
 

@@ -60,6 +60,8 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const PlatformOptions& options,
     thePlatform = p.get();
     // pagehide comes where visibilitychange may not (a tab closed, a page left for
     // another); pageshow brings back a page kept in the browser's cache.
+    // JavaScript, laid out by hand:
+    // clang-format off
     MAIN_THREAD_EM_ASM({
         if (Module.ldLifecycle) return;
         Module.ldLifecycle = function() { Module._ld_page_hidden(document.visibilityState === 'hidden' ? 1 : 0); };
@@ -68,6 +70,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const PlatformOptions& options,
         window.addEventListener('pageshow', Module.ldLifecycle);
     });
     if (MAIN_THREAD_EM_ASM_INT({ return document.visibilityState === 'hidden' ? 1 : 0; })) p->hidden_ = true;
+    // clang-format on
     return p;
 }
 
@@ -111,7 +114,11 @@ bool WebPlatform::pumpEvents(Engine& engine) {
 void WebPlatform::present() {
     SDL_RenderPresent(device_->sdlRenderer());
     const double busy = emscripten_get_now() - frameStart_;
-    MAIN_THREAD_EM_ASM({ if (Module.ldFrame) Module.ldFrame($0); }, busy);
+    MAIN_THREAD_EM_ASM(
+        {
+            if (Module.ldFrame) Module.ldFrame($0);
+        },
+        busy);
 }
 
 double WebPlatform::nextFrameSeconds() {
@@ -146,7 +153,9 @@ bool WebPlatform::openUrl(const std::string& url) {
 }
 
 void WebPlatform::persist() {
-    MAIN_THREAD_EM_ASM({ if (Module.ldPersist) Module.ldPersist(); });
+    MAIN_THREAD_EM_ASM({
+        if (Module.ldPersist) Module.ldPersist();
+    });
 }
 
 void WebPlatform::pageHidden(bool hidden) {
