@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium, at a tablet's size with a mouse and at
 // a phone's with touch: the journey replay from the page's address reaches the first
 // area; a fish touched through the page is discovered, and still is after a reload;
-// the page then starts offline from its cache. Screenshots of the menu and the level go
+// hiding the page saves what the game keeps for a suspension; the page then starts
+// offline from its cache. Screenshots of the menu and the level go
 // to OUT_DIR when one is given.
 // Usage: node tests/web/browser-test.mjs SITE_DIR [OUT_DIR]
 import { mkdirSync } from 'node:fs';
@@ -37,9 +38,9 @@ async function progressAfterReload(page, lines, base) {
   const text = lines.slice(from).join('\n');
   const json = text.slice(text.indexOf('{'), text.lastIndexOf('}') + 1);
   try {
-    return JSON.parse(json).prefs || {};
+    return JSON.parse(json);
   } catch {
-    return { unreadable: text };
+    return { prefs: {}, unreadable: text };
   }
 }
 
@@ -90,17 +91,28 @@ async function fishAndReload(browser, base, name, shape) {
     const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(audio === 'running', `${name}: the sound runs after the first touch`, audio);
 
+    // The page hidden (another tab, the phone locked): the game is suspended at once and
+    // what it saves on the way (the found objects' file) reaches IndexedDB.
+    const beforeHiding = await page.evaluate(() => Module.ldSaves.asked);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitInPage(page, (n) => Module.ldSaves.asked > n, 10, 'a save when the page is hidden', beforeHiding);
+    await saved(page);
+
     const key = fishName.replace(/^Fish(\d+).*$/, 'fish$1');
     const progress = await progressAfterReload(page, lines, base);
-    check(progress[key] === 'OK', `${name}: ${fishName} touched through the page is discovered after a reload`,
-          JSON.stringify(progress));
-    check(progress.fishCount_GamePlay1 === 1, `${name}: the fish counts once`, JSON.stringify(progress));
+    const text = JSON.stringify(progress);
+    check(progress.prefs[key] === 'OK', `${name}: ${fishName} touched through the page is discovered after a reload`, text);
+    check(progress.prefs.fishCount_GamePlay1 === 1, `${name}: the fish counts once`, text);
+    check(Array.isArray(progress.hiddenObjects), `${name}: hiding the page wrote the found objects' file`, text);
 
     // Offline: the service worker serves the whole game from its cache.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.setOfflineMode(true);
     const offline = await progressAfterReload(page, lines, base);
-    check(offline.fishCount_GamePlay1 === 1, `${name}: the page starts offline with the progress`,
+    check(offline.prefs.fishCount_GamePlay1 === 1, `${name}: the page starts offline with the progress`,
           JSON.stringify(offline).slice(0, 200));
     await page.setOfflineMode(false);
   } finally {
