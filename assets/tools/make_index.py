@@ -6,11 +6,15 @@ usage: make_index.py [--soxi soxi] [--require required.txt --kinds sprite,sound,
 
 The manifest (written by CMake) has one line per resource:
     sprite <TAB> resource path <TAB> file under the asset dir <TAB> source SVG
-    clip   <TAB> resource path <TAB> file <TAB> source
+    clip   <TAB> resource path <TAB> file <TAB> source [<TAB> voice record]
     font   <TAB> main <TAB> file <TAB> source
     layout <TAB> name <TAB> file <TAB> source json
 Sprite sizes come from the PNG itself, pixels per unit from the source SVG, clip lengths
 from soxi. Layouts are checked against the SVGs of the sprites they name.
+
+A spoken line's voice record (written by speak.py) names the voice that made it and its
+measured loudness; both go into the clip's entry, and a spoken line longer than
+--max-voice-seconds stops the index.
 """
 import argparse
 import json
@@ -37,6 +41,20 @@ def clip_length(soxi, path):
     if not length > 0:
         raise ValueError("%s has no length" % path)
     return length
+
+
+def voice_record(path, res, length, max_seconds, errors):
+    """The index fields of a spoken line: which voice made it and how loud it is."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            record = json.load(f)
+        fields = {"voice": str(record["voice"]), "loudness": float(record["loudness"])}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        errors.append("%s: no usable voice record (%s)" % (res, e))
+        return {}
+    if max_seconds is not None and length > max_seconds:
+        errors.append("%s lasts %.2f s, longer than %g s" % (res, length, max_seconds))
+    return fields
 
 
 def check_layout(layout_path, art_dir, errors):
@@ -76,6 +94,7 @@ def main():
     ap.add_argument("--require", help="file listing the resources the game needs")
     ap.add_argument("--kinds", default="sprite,sound,voice,font",
                     help="the kinds of required resources that this build makes")
+    ap.add_argument("--max-voice-seconds", type=float, help="the longest a spoken line may last")
     ap.add_argument("manifest")
     ap.add_argument("asset_dir")
     ap.add_argument("index")
@@ -85,7 +104,7 @@ def main():
     errors = []
     with open(args.manifest, encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
-    for kind, res, rel, source in rows:
+    for kind, res, rel, source, *record in rows:
         path = os.path.join(args.asset_dir, rel)
         if kind == "sprite":
             w, h = png_size(path)
@@ -93,7 +112,10 @@ def main():
             ppu = int(ppu) if ppu == int(ppu) else ppu
             index["sprites"][res] = {"file": rel, "w": w, "h": h, "ppu": ppu}
         elif kind == "clip":
-            index["clips"][res] = {"file": rel, "length": round(clip_length(args.soxi, path), 4)}
+            entry = {"file": rel, "length": round(clip_length(args.soxi, path), 4)}
+            if record:
+                entry.update(voice_record(record[0], res, entry["length"], args.max_voice_seconds, errors))
+            index["clips"][res] = entry
         elif kind == "font":
             index["fonts"][res] = {"file": rel}
         elif kind == "layout":

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "core/Http.h"
 #include "platform/Platform.h"
 
 #include <charconv>
@@ -15,6 +16,11 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
     const char* e = b + s.size();
     auto r = std::from_chars(b, e, out);
     return r.ec == std::errc() && r.ptr == e;
+}
+
+// "http://host:port" or "https://host": an http or https address that ends after its host.
+bool isHttpOrigin(const std::string& s) {
+    return isHttpUrl(s) && s.find_first_of("/?#", s.find("://") + 3) == std::string::npos;
 }
 
 bool parseSeconds(const std::string& s, double& out) {
@@ -39,6 +45,8 @@ std::string usageText() {
            "  --screenshot-at T FILE  write the frame at T seconds as a PNG (repeatable)\n"
            "  --dump-progress         print the saved progress as JSON and exit\n"
            "  --restore-progress FILE make the JSON document in FILE the saved progress and exit\n"
+           "  --http-server ORIGIN    headless: send the game's HTTP requests to ORIGIN\n"
+           "                          (http://127.0.0.1:8080), their paths kept\n"
            "  --help                  show this text\n";
 }
 
@@ -124,6 +132,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             if (!(v = need(i, "--screenshot-at"))) return std::nullopt;
             o.screenshotsAt.emplace_back(t, v);
+        } else if (a == "--http-server") {
+            if (!(v = need(i, "--http-server"))) return std::nullopt;
+            if (!isHttpOrigin(v)) {
+                error = "--http-server needs an http or https origin, e.g. http://127.0.0.1:8080";
+                return std::nullopt;
+            }
+            o.httpServer = v;
         } else if (a == "--restore-progress") {
             if (!(v = need(i, "--restore-progress"))) return std::nullopt;
             o.restoreProgress = v;
@@ -135,6 +150,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (o.dumpProgress && !o.restoreProgress.empty()) {
         // Which of the two was meant is anyone's guess; doing either alone would surprise.
         error = "--dump-progress and --restore-progress cannot be used together";
+        return std::nullopt;
+    }
+    if (!o.httpServer.empty() && !o.headless) {
+        error = "--http-server is for headless runs (add --headless)";
         return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataFolder();

@@ -24,6 +24,7 @@ struct Options {
     std::vector<std::pair<double, std::string>> screenshotsAt; // --screenshot-at T FILE
     bool dumpProgress = false;           // --dump-progress
     std::string restoreProgress;         // --restore-progress FILE
+    std::string httpServer;              // --http-server ORIGIN (headless only)
     bool help = false;
 };
 

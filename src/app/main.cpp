@@ -115,8 +115,10 @@ private:
         PlatformOptions popt;
         popt.width = opt_.width;
         popt.height = opt_.height;
+        popt.httpServer = opt_.httpServer;
         if (opt_.headless) {
             platform_ = createHeadlessPlatform(popt);
+            if (!platform_) return fail(1, "this build has no headless runs");
         } else {
             if (!assets.empty()) popt.iconFile = assets + "/Icon/littlediver.png";
             platform_ = createWindowPlatform(popt, error);

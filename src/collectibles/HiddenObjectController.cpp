@@ -140,6 +140,7 @@ void HiddenObjectController::placeObjects(int found) {
             place->addComponent<BoxArea>(size);
             auto* item = place->addComponent<HiddenObjectItem>();
             item->toScale = tmpl->localScale();
+            item->itemName = hiddenObjectName(n);
             place->setLocalScale({0, 0, 0});
             place->setAsLastSibling();
         }

@@ -78,7 +78,8 @@ Sequence HiddenObjectItem::collectObject() {
     Tween::scaleTo(&self, {0, 0, 0}, {.time = 1.0f, .easing = Ease::easeOutExpo});
     co_await wait(1.0f);
     auto* sr = self.getComponent<SpriteRenderer>();
-    const std::string name = sr && sr->sprite ? sr->sprite->name : std::string();
+    // The sprite's name is the object's; an install missing the picture still counts it.
+    const std::string name = sr && sr->sprite && !sr->sprite->name.empty() ? sr->sprite->name : itemName;
     if (GameObject* c = collectPanel.get())
         if (auto* controller = c->getComponent<HiddenObjectController>()) controller->addCollectedObject(name);
     Engine::current().destroy(&self);

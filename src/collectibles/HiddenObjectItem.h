@@ -10,6 +10,8 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 
+#include <string>
+
 namespace ld {
 
 class HiddenObjectItem : public Behaviour {
@@ -19,6 +21,7 @@ public:
     Ref<GameObject> player;       // the diver, found by its tag "Player"
     Ref<GameObject> collectPanel; // the controller's object, remembered at the touch
     Vec3 toScale{1, 1, 1};        // the full size
+    std::string itemName;         // "hidden_" + N: what is reported when the sprite is missing
 
     void start() override;
     void update() override;

@@ -19,22 +19,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// The address as a log can show it: control characters as \xNN.
-std::string printable(std::string_view url) {
-    std::string out;
-    for (char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
 HttpResponse failure(HttpError e) {
     HttpResponse r;
     r.error = e;
@@ -60,6 +44,21 @@ const char* httpErrorName(HttpError e) {
     case HttpError::transfer: return "transfer";
     }
     return "?";
+}
+
+std::string printableUrl(std::string_view url) {
+    std::string out;
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 bool isHttpUrl(std::string_view url) {
@@ -105,7 +104,7 @@ std::shared_ptr<Sprite> Download::sprite(float pixelsPerUnit) {
 
 HttpResponse HttpClient::get(const std::string& url, const HttpOptions& options) {
     if (!isHttpUrl(url)) {
-        debugLog("http refused: " + printable(url));
+        debugLog("http refused: " + printableUrl(url));
         return failure(HttpError::refused);
     }
     HttpResponse r = fetch(url, sane(options));
@@ -127,7 +126,7 @@ DownloadHandle HttpClient::getImage(const std::string& url, const HttpOptions& o
 DownloadHandle HttpClient::startDownload(const std::string& url, Download::Kind kind, const HttpOptions& options) {
     auto d = std::make_shared<Download>(url, kind, sane(options));
     if (!isHttpUrl(url)) {
-        debugLog("http refused: " + printable(url));
+        debugLog("http refused: " + printableUrl(url));
         d->finish(failure(HttpError::refused));
         return d;
     }

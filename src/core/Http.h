@@ -115,6 +115,8 @@ using DownloadHandle = std::shared_ptr<Download>;
 // True for "http://" or "https://" (scheme in any case) followed by a host, with no
 // spaces or control characters anywhere.
 bool isHttpUrl(std::string_view url);
+// The address as a log line may show it: control characters as \xNN.
+std::string printableUrl(std::string_view url);
 
 // The client. The public calls check the address and the options and hand the rest to
 // an implementation, so every client refuses the same addresses in the same way.

@@ -23,6 +23,9 @@ struct PlatformOptions {
     std::string iconFile; // PNG; empty for none
     // Headless only: the origin ("http://127.0.0.1:8080") that HTTP requests go to for
     // real, path and query kept; empty answers them from a table that is empty at first.
+    // With a server, each frame waits until the downloads in flight have ended, so a run
+    // still repeats frame for frame (a server that never answers holds the run until the
+    // download's time limit).
     std::string httpServer;
 };
 
@@ -68,7 +71,7 @@ std::string defaultDataFolder();
 // A window (in a browser: the page's canvas). Returns null and sets `error` when there
 // is no display.
 std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error);
-// No window, no sound device; frames are drawn offscreen.
+// No window, no sound device; frames are drawn offscreen. Null in a browser.
 std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions& options);
 
 } // namespace ld

@@ -2,6 +2,7 @@
 #include "scenes/GamePlay1.h"
 
 #include "scenes/LevelBuilder.h"
+#include "scenes/minigames/LevelMiniGame.h"
 
 namespace ld {
 
@@ -28,6 +29,8 @@ LevelDef gamePlay1() {
     d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f},
                     {{4}, {-10.0f, -21.0f}, 16.0f, 38.5f, 3.0f}};
     d.cave = LevelDef::Cave{false, "Backgrounds/area1_cave"};
+    // Memory cards with the reef's own creatures.
+    d.miniGame = {LevelDef::MiniGame::Kind::cards, creaturePictures(1)};
     return d;
 }
 

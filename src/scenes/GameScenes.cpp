@@ -10,7 +10,9 @@
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/aquarium/AquariumScene.h"
 #include "scenes/collectibles/CollectibleTemplates.h"
+#include "scenes/minigames/MiniGameReview.h"
 
 namespace ld {
 
@@ -23,13 +25,14 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("CharacterChooser", buildCharacterChooser);
     engine.registerScene("LevelChooser", buildLevelChooser);
     engine.registerScene("GamePlay1", [](Scene& s) { buildLevel(s, gamePlay1()); });
-    // The later areas and the aquarium stand in until they are built.
+    // The later areas stand in until they are built.
     engine.registerScene("GamePlay2", [](Scene& s) { buildAreaPlaceholder(s, "Kelp Forest"); });
     engine.registerScene("GamePlay3", [](Scene& s) { buildAreaPlaceholder(s, "Open Ocean"); });
     engine.registerScene("GamePlay4", [](Scene& s) { buildAreaPlaceholder(s, "Deep Sea"); });
-    engine.registerScene("Aquarium", buildAquariumPlaceholder);
+    engine.registerScene("Aquarium", buildAquarium);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
+    registerMiniGameReviews(engine);
 }
 
 } // namespace ld

@@ -7,6 +7,7 @@
 #include "scenes/level/LevelDiver.h"
 #include "scenes/level/LevelFish.h"
 #include "scenes/level/LevelWorld.h"
+#include "scenes/minigames/LevelMiniGame.h"
 #include "scenes/shell/LevelPanels.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addCave(parts);
     addHiddenObjects(parts);
     addCoins(parts);
-    // The mini-game and the schools and ambient creatures add their sections here, each
-    // from its own folder.
+    addMiniGame(parts);
+    // The schools and ambient creatures add their section here, from its own folder.
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
     kit::loadingScreen(s);
     kit::audio(s);

@@ -16,6 +16,8 @@
 //                 PlayerCoinCollector                                       level/LevelDiver
 //   SpawnPositions (FishController) and FishController (spawners and placed fish)
 //                                                                           level/LevelFish
+//   MiniGameCanvas  the overlay of the level's mini-game, drawn under Canvas (an endless
+//                 swim also puts its EndlessGame on the Main Camera)        minigames/LevelMiniGame
 //   UIAnimController, Loading, SoundAndMusic
 // Canvases come first so that corner layout runs while the camera is still on the origin.
 #pragma once
@@ -69,6 +71,16 @@ struct LevelDef {
         std::string art; // the cave room's picture
     };
     std::optional<Cave> cave;
+    // The mini-game behind the chest in the corner, opened once all ten fish and all three
+    // objects are found: memory cards, the sort game or the endless swim. `pictures` are
+    // the resource paths that card and sort boards are dealt from (at least five; ten let
+    // two boards in a row differ).
+    struct MiniGame {
+        enum class Kind { none, cards, sort, endless };
+        Kind kind = Kind::none;
+        std::vector<std::string> pictures;
+    };
+    MiniGame miniGame;
 };
 
 // What the sections have built so far; each fills its own part.

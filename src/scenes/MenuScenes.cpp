@@ -8,6 +8,7 @@
 #include "progress/Keys.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellKit.h"
+#include "scenes/moregames/MoreGamesPanels.h"
 #include "shell/CharacterChooser.h"
 #include "shell/MenuAnimController.h"
 #include "shell/SceneLoader.h"
@@ -110,8 +111,9 @@ void buildMenu(Scene& s) {
     kit::button(s, canvas, "AquariumButton", "UI/button_aquarium", {270, 270}, {470, -300, 0}, [loader] {
         if (loader) loader->openScene("Aquarium");
     });
-    // The more-games panel comes with its own screens; until then its button stays hidden.
-    kit::button(s, canvas, "MoreGamesButton", "", {270, 270}, {-470, -300, 0}, nullptr)->gameObject().setActive(false);
+    // Shown once the internet check has passed; it leads to the grown-ups' question.
+    Button* moreGames = kit::button(s, canvas, "MoreGamesButton", "MoreGames/button_more_games", {270, 270},
+                                    {-470, -300, 0}, nullptr);
 
     GameObject* settings = s.createObject("SoundAndMusicController");
     auto* sm = settings->addComponent<SoundAndMusicController>();
@@ -127,6 +129,7 @@ void buildMenu(Scene& s) {
     sm->clip1 = loadClip("Sounds_Intro/hello1_" + characterSuffix());
     sm->clip2 = loadClip("Sounds_Intro/hello2_" + characterSuffix());
 
+    addMoreGames(s, *moreGames);
     kit::loadingScreen(s);
 }
 

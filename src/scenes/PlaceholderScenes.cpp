@@ -40,8 +40,4 @@ void buildAreaPlaceholder(Scene& s, const std::string& areaName) {
     comingSoon(s, areaName, "The fish here are still getting ready. Come back soon!", "LevelChooser");
 }
 
-void buildAquariumPlaceholder(Scene& s) {
-    comingSoon(s, "My Aquarium", "Your aquarium is being filled with water. Come back soon!", "Menu");
-}
-
 } // namespace ld

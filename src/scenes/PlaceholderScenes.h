@@ -1,4 +1,4 @@
-// Stand-ins for the screens still to come (the three later sea areas and the aquarium):
+// Stand-ins for the screens still to come (the three later sea areas):
 // a title, a friendly word, and a way back, so every button leads somewhere safe.
 #pragma once
 
@@ -8,6 +8,4 @@ namespace ld {
 class Scene;
 // "GamePlay2" to "GamePlay4" until they are built; back leads to the level chooser.
 void buildAreaPlaceholder(Scene& s, const std::string& areaName);
-// "Aquarium" until it is built; back leads to the menu.
-void buildAquariumPlaceholder(Scene& s);
 } // namespace ld

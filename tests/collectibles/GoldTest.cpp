@@ -2,8 +2,8 @@
 
 #include "collectibles/GoldController.h"
 #include "collectibles/GoldGenerator.h"
+#include "common/LogCapture.h"
 #include "core/Audio.h"
-#include "core/Log.h"
 #include "core/UIText.h"
 #include "progress/Keys.h"
 
@@ -11,15 +11,7 @@ namespace ld::test {
 namespace {
 
 struct GoldTest : LevelFixture {
-    std::vector<std::string> log;
-    void SetUp() override {
-        logging::setStderr(false);
-        logging::setSink([this](const std::string& l) { log.push_back(l); });
-    }
-    void TearDown() override {
-        logging::setSink(nullptr);
-        logging::setStderr(true);
-    }
+    LogCapture log;
     // A scene with one generator of these settings, run to its first frame.
     std::vector<Vec2> scatter(std::vector<int> counts, std::vector<float> positions, float distance,
                               std::uint32_t seed = 1) {
@@ -78,7 +70,7 @@ TEST_F(GoldTest, BandsWithoutCoinsOrWithoutLimitsPlaceNone) {
 TEST_F(GoldTest, ASpacingWithoutRoomGivesUpWithALogLine) {
     auto at = scatter({5}, {0, 4}, 100);
     EXPECT_EQ(at.size(), 1u);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("Gold - no room", 0) == 0; }), 4);
+    EXPECT_EQ(log.countStartingWith("Gold - no room"), 4);
 }
 
 TEST_F(GoldTest, ACoinCountsWhenItsParticleArrivesAndIsStoredAtOnce) {

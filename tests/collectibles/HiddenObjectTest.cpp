@@ -2,8 +2,8 @@
 
 #include "collectibles/HiddenObjectController.h"
 #include "collectibles/HiddenObjectItem.h"
+#include "common/LogCapture.h"
 #include "core/Audio.h"
-#include "core/Log.h"
 #include "core/Sprite.h"
 #include "core/Tween.h"
 #include "core/UI.h"
@@ -40,15 +40,7 @@ void buildTinyLevel(Scene& s) {
 }
 
 struct HiddenObjectTest : LevelFixture {
-    std::vector<std::string> log;
-    void SetUp() override {
-        logging::setStderr(false);
-        logging::setSink([this](const std::string& l) { log.push_back(l); });
-    }
-    void TearDown() override {
-        logging::setSink(nullptr);
-        logging::setStderr(true);
-    }
+    LogCapture log;
     // A level scene (the real first area, or a tiny one of another name), run until its
     // objects are placed.
     void enter(const std::string& scene) {
@@ -97,7 +89,7 @@ struct HiddenObjectTest : LevelFixture {
         engine.registerScene("Away", [](Scene&) {});
         engine.loadSceneNow("Away");
     }
-    bool logged(const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); }
+    bool logged(const std::string& line) { return log.has(line); }
 };
 
 // The template sprites exist without the art only as named sprites; give each object one.
@@ -221,7 +213,7 @@ TEST_F(HiddenObjectTest, ABadFileIsLoggedTheLevelPlaysAndNothingReadIsThrownAway
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.clear();
+        log.lines.clear();
         const std::string path = HiddenObjectsFile::path(data.path());
         std::filesystem::remove_all(path);
         std::filesystem::remove_all(path + ".unreadable");
@@ -290,6 +282,21 @@ TEST_F(HiddenObjectTest, TouchedItFliesIntoTheStripIsAnnouncedCountedAndStoredOn
     leave();
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(parseHiddenObjectNumber(stored()[0]), p[0].number);
+}
+
+// An install that lost an object's picture still counts and stores that object by name.
+TEST_F(HiddenObjectTest, AnObjectWithoutItsPictureIsStillStoredByName) {
+    enter("GamePlay1");
+    auto p = placed(); // without art every placed number reads as -1
+    ASSERT_FALSE(p.empty());
+    for (size_t i = 1; i < p.size(); ++i) engine.destroy(p[i].place);
+    const std::string expected = p[0].place->getComponent<HiddenObjectItem>()->itemName;
+    diver()->setPosition(p[0].place->position());
+    move()->destination = diver()->position();
+    seconds(4.5f);
+    ASSERT_EQ(controller()->collectedHiddenObjects.size(), 1u);
+    EXPECT_EQ(controller()->collectedHiddenObjects[0], expected);
+    EXPECT_TRUE(parseHiddenObjectNumber(expected).has_value());
 }
 
 // A phone may kill the game once it is in the background: the finds are written then.

@@ -4,7 +4,9 @@
 //
 // A route answers with a status, headers and a body; or never answers at all (the
 // connection is held open until the server stops); or sends its body without announcing
-// the length, ending it by closing the connection.
+// the length, ending it by closing the connection; or drips its body a byte at a time.
+// Connections are served one after the other, so a dripping route holds up the next
+// request until the client hangs up.
 #pragma once
 
 #include <arpa/inet.h>
@@ -32,6 +34,7 @@ public:
         std::string headers;      // extra header lines, each ending in "\r\n"
         bool neverAnswer = false; // read the request, then say nothing
         bool unannounced = false; // no Content-Length: the body ends when the connection does
+        int dripMilliseconds = 0; // more than 0: the body goes a byte at a time, this far apart
     };
 
     LoopbackServer() {
@@ -121,15 +124,29 @@ private:
         }
         std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\n" + r.headers;
         if (!r.unannounced) out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n" + r.body;
-        // The client may hang up early (a body over its limit): no SIGPIPE for that.
-        for (size_t sent = 0; sent < out.size();) {
-            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
+        out += "Connection: close\r\n\r\n";
+        if (r.dripMilliseconds > 0) {
+            bool open = sendAll(fd, out);
+            for (size_t i = 0; open && i < r.body.size() && !stop_; ++i) {
+                for (int waited = 0; waited < r.dripMilliseconds && !stop_; waited += 10) ::poll(nullptr, 0, 10);
+                open = sendAll(fd, r.body.substr(i, 1));
+            }
+        } else {
+            sendAll(fd, out + r.body);
         }
         ::shutdown(fd, SHUT_WR);
         ::close(fd);
+    }
+
+    // The client may hang up early (a body over its limit, a time limit): no SIGPIPE for
+    // that, just false.
+    static bool sendAll(int fd, const std::string& out) {
+        for (size_t sent = 0; sent < out.size();) {
+            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
     }
 
     int listen_ = -1;

@@ -48,6 +48,25 @@ TEST(Options, RefusesBadCommandLines) {
     }
 }
 
+TEST(Options, SendsAHeadlessRunToAnHttpServer) {
+    std::string err;
+    auto o = parse({"--headless", "--http-server", "http://127.0.0.1:8080"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->httpServer, "http://127.0.0.1:8080");
+    // An origin only, and only for a headless run.
+    const std::vector<std::vector<const char*>> bad = {
+        {"--headless", "--http-server", "127.0.0.1:8080"},
+        {"--headless", "--http-server", "http://127.0.0.1:8080/more_games"},
+        {"--headless", "--http-server", "file:///tmp"},
+        {"--headless", "--http-server"},
+        {"--http-server", "http://127.0.0.1:8080"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_FALSE(parse(args, err)) << args.back();
+        EXPECT_FALSE(err.empty());
+    }
+}
+
 TEST(Options, DataDirFollowsTheXdgFolder) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(defaultDataFolder(), "/srv/data/littlediver");

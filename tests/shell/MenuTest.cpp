@@ -101,6 +101,10 @@ TEST_F(MenuTest, MenuButtonsLeadOnAndNeverCrash) {
         // Every screen has a way back.
         ASSERT_NE(engine->findWithTag("BackButton"), nullptr);
         ASSERT_TRUE(tapObject(engine->findWithTag("BackButton")->name));
+        // The aquarium asks first: its back button opens a panel whose home button leaves.
+        if (find("Leave")) {
+            ASSERT_TRUE(tapObject("Leave"));
+        }
         seconds(2.2f);
         EXPECT_EQ(scene(), "Menu");
     }

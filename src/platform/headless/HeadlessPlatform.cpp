@@ -42,6 +42,10 @@ std::unique_ptr<HttpClient> HeadlessPlatform::createHttp() {
 
 bool HeadlessPlatform::pumpEvents(Engine& engine) {
     engine.setScreenSize(width_, height_);
+    // Against a real server the frames wait for the answers, which would otherwise come
+    // after however many frames the machine ran meanwhile.
+    if (!httpServer_.empty())
+        if (auto* table = dynamic_cast<TableHttpClient*>(&engine.http())) table->finishServerDownloads();
     return !StopSignal::raised();
 }
 

@@ -1,10 +1,6 @@
 #include "platform/headless/TableHttpClient.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web/FetchHttpClient.h"
-#else
 #include "platform/net/CurlHttpClient.h"
-#endif
 
 #include <algorithm>
 
@@ -45,11 +41,7 @@ bool TableHttpClient::setServer(const std::string& origin) {
     }
     if (!isHttpUrl(origin) || pathStart(origin) != origin.size()) return false;
     server_ = origin;
-#ifdef __EMSCRIPTEN__
-    if (!real_) real_ = std::make_unique<FetchHttpClient>();
-#else
     if (!real_) real_ = std::make_unique<CurlHttpClient>();
-#endif
     return true;
 }
 
@@ -107,6 +99,18 @@ void TableHttpClient::poll() {
     }
     waiting_ = std::move(still);
     for (auto& w : ready) w.download->finish(std::move(w.response));
+}
+
+void TableHttpClient::finishServerDownloads() {
+    if (!real_) return;
+    for (;;) {
+        real_->poll();
+        const bool waiting = std::any_of(waiting_.begin(), waiting_.end(), [](const Waiting& w) {
+            return w.inner && !w.inner->done && w.download.use_count() > 1;
+        });
+        if (!waiting) return;
+        real_->waitForActivity(100);
+    }
 }
 
 int TableHttpClient::pending() const { return static_cast<int>(waiting_.size()); }

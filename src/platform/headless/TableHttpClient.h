@@ -28,6 +28,8 @@
 
 namespace ld {
 
+class CurlHttpClient;
+
 class TableHttpClient : public HttpClient {
 public:
     struct Answer {
@@ -53,6 +55,12 @@ public:
     bool setServer(const std::string& origin);
     const std::string& server() const { return server_; }
 
+    // Waits until every download sent to the server has ended (each ends by its own time
+    // limits), so that the next poll completes them: a headless run against a server then
+    // takes one frame per download and repeats frame for frame. Table answers and their
+    // delays are left alone.
+    void finishServerDownloads();
+
     // Every address asked for, in order, refused ones excepted (they never get here).
     const std::vector<std::string>& requests() const { return requests_; }
 
@@ -77,7 +85,7 @@ private:
     };
     std::vector<Waiting> waiting_;
     std::string server_;
-    std::unique_ptr<HttpClient> real_;
+    std::unique_ptr<CurlHttpClient> real_;
 };
 
 } // namespace ld

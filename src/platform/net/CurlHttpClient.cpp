@@ -187,4 +187,9 @@ void CurlHttpClient::poll() {
     for (auto& [d, r] : finished) d->finish(std::move(r));
 }
 
+void CurlHttpClient::waitForActivity(int milliseconds) {
+    if (!multi_ || transfers_.empty() || milliseconds <= 0) return;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, nullptr);
+}
+
 } // namespace ld

@@ -27,6 +27,10 @@ public:
 
     void poll() override;
     int pending() const override { return static_cast<int>(transfers_.size()); }
+    // Blocks until a transfer's socket has something to do or the milliseconds pass; for
+    // a caller that has nothing else to do meanwhile (a headless run waiting for its
+    // test server). Returns at once when nothing is in flight.
+    void waitForActivity(int milliseconds);
 
 protected:
     HttpResponse fetch(const std::string& url, const HttpOptions& options) override;

@@ -10,31 +10,11 @@
 
 namespace ld {
 
-namespace {
-
-// The address as a log can show it: control characters as \xNN.
-std::string printable(std::string_view url) {
-    std::string out;
-    for (char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 bool isOpenableUrl(std::string_view url) { return isHttpUrl(url); }
 
 bool acceptUrl(std::string_view url) {
     if (isOpenableUrl(url)) return true;
-    debugLog("openUrl refused: " + printable(url));
+    debugLog("openUrl refused: " + printableUrl(url));
     return false;
 }
 

@@ -32,6 +32,9 @@ std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, s
     return WebPlatform::create(options, error);
 }
 
+// A page always has its canvas; runs without one are the desktop program's.
+std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions&) { return nullptr; }
+
 std::unique_ptr<WebPlatform> WebPlatform::create(const PlatformOptions& options, std::string& error) {
     ld_web_library_deps();
     // Keys go to the canvas's page, not to every input field of it.

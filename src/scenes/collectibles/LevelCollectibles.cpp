@@ -20,9 +20,9 @@ constexpr float kSlotGap = 30;
 // The strip of three slots under the status bar; "Hidden" marks its middle, where a
 // found object flies before it lands in its slot. Found slots can be tapped to see the
 // object large.
-GameObject* foundStrip(Scene& s, GameObject* canvas, HiddenObjectController& controller) {
+GameObject* foundStrip(Scene& s, GameObject* bar, HiddenObjectController& controller) {
     const float width = 3 * kSlotPixels + 4 * kSlotGap;
-    GameObject* strip = kit::image(s, canvas, "FoundObjects", "UI/hidden_strip", {width, kSlotPixels + 2 * kSlotGap});
+    GameObject* strip = kit::image(s, bar, "FoundObjects", "UI/hidden_strip", {width, kSlotPixels + 2 * kSlotGap});
     strip->getComponent<Image>()->raycastTarget = false;
     auto* corner = strip->addComponent<SetUIForScreen>();
     corner->setPosition = SetUIForScreen::Position::upLeft;
@@ -31,7 +31,10 @@ GameObject* foundStrip(Scene& s, GameObject* canvas, HiddenObjectController& con
     // The frames lie under the slots: a slot's own image is its object's picture.
     GameObject* frames = Scene::createChild(*strip, "Frames");
     GameObject* slots = Scene::createChild(*strip, "Slots");
-    GameObject* panel = kit::image(s, canvas, "FoundObjectPanel", "UI/object_panel", {900, 900});
+    // The large picture of a found object, in the middle of the view on a canvas of its own
+    // under the level's: the modal panels cover it too.
+    GameObject* panel = kit::image(s, kit::canvas(s, "FoundObjectCanvas", 9), "FoundObjectPanel", "UI/object_panel",
+                                   {900, 900});
     panel->getComponent<Image>()->raycastTarget = false;
     GameObject* big = kit::image(s, panel, "Object", "", {600, 600});
     big->getComponent<Image>()->preserveAspect = true;
@@ -87,7 +90,9 @@ void addHiddenObjects(LevelParts& parts) {
     controller->levelController = Ref<LevelStatusController>(parts.status);
     controller->leftContent = Ref<GameObject>(hidingPlaces(s, root, "Left", def.leftHidingPlaces));
     controller->rightContent = Ref<GameObject>(hidingPlaces(s, root, "Right", def.rightHidingPlaces));
-    if (parts.canvas) foundStrip(s, parts.canvas, *controller);
+    // Part of the status bar, so that the modal panels cover it (the panel container must
+    // stay the canvas's child 3).
+    if (parts.status) foundStrip(s, &parts.status->gameObject(), *controller);
 }
 
 void addCoins(LevelParts& parts) {
