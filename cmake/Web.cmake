@@ -20,6 +20,9 @@ foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
   endif()
 endforeach()
 
+# EM_ASM's inline JavaScript names its arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension)
+
 # C++ exceptions as WebAssembly's own (the JSON and file code catches some); no threads.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

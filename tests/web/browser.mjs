@@ -1,6 +1,6 @@
 // Shared by the browser test and the frame-rate benchmark: the machine's own Chromium,
 // headless and drawing in software, driven over its DevTools protocol; the built page
-// served on 127.0.0.1; helpers that wait on the game inside the page.
+// served on 127.0.0.1; functions that wait on the game inside the page.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';

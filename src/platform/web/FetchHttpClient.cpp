@@ -108,7 +108,7 @@ EM_JS(int, ld_http_get_now, (const char* url, std::uint8_t** body, int* length),
         // Bytes as they came: one character per byte.
         xhr.overrideMimeType('text/plain; charset=x-user-defined');
         xhr.send(null);
-        var text = xhr.responseText || '';
+        var text = xhr.responseText || "";
         if (text.length) {
             var ptr = _malloc(text.length);
             for (var i = 0; i < text.length; i++) HEAPU8[ptr + i] = text.charCodeAt(i) & 0xff;
