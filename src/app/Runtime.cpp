@@ -93,44 +93,51 @@ void Runtime::takeScreenshots(double elapsedAfter, bool lastFrame) {
 }
 
 int Runtime::run() {
-    double elapsed = 0;
-    for (;;) {
-        if (options_.frames && frames_ >= *options_.frames) break;
-        if (options_.seconds && elapsed + kEps >= *options_.seconds) break;
-        if (engine_.quitRequested()) break;
-        if (platform_) {
-            if (!platform_->pumpEvents(engine_)) break;
-            if (platform_->takeBackKey()) pressBack();
-        }
-        if (upPending_) {
-            engine_.queuePointerEvent({PointerEvent::Type::up, upX_, upY_});
-            upPending_ = false;
-        }
-        fireScript(elapsed);
-
-        double step = platform_ ? platform_->nextFrameSeconds() : kFixedStep;
-        if (!(step > 0)) step = kFixedStep;
-        const double after = elapsed + step;
-        const bool lastFrame = (options_.frames && frames_ + 1 >= *options_.frames) ||
-                               (options_.seconds && after + kEps >= *options_.seconds);
-        // A suspended app runs no frames: no game time passes and nothing is drawn, but
-        // the run's own clock goes on so that a script can bring it back.
-        const bool draw = !engine_.suspended() && wantsDrawing(after, lastFrame);
-        if (!engine_.suspended()) {
-            engine_.frame(static_cast<float>(step), [&] {
-                if (draw) drawScene(engine_, *platform_->renderer());
-            });
-            drewLast_ = draw;
-        }
-        elapsed = after;
-        ++frames_;
-        takeScreenshots(elapsed, lastFrame);
-        if (platform_ && platform_->drawsEveryFrame()) {
-            platform_->present();
-            // Without vsync the platform waits itself; never spin here.
-            if (engine_.targetFrameRate() <= 0) std::this_thread::yield();
-        }
+    while (step()) {
     }
+    return finish();
+}
+
+bool Runtime::step() {
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.seconds && elapsed_ + kEps >= *options_.seconds) return false;
+    if (engine_.quitRequested()) return false;
+    if (platform_) {
+        if (!platform_->pumpEvents(engine_)) return false;
+        if (platform_->takeBackKey()) pressBack();
+    }
+    if (upPending_) {
+        engine_.queuePointerEvent({PointerEvent::Type::up, upX_, upY_});
+        upPending_ = false;
+    }
+    fireScript(elapsed_);
+
+    double step = platform_ ? platform_->nextFrameSeconds() : kFixedStep;
+    if (!(step > 0)) step = kFixedStep;
+    const double after = elapsed_ + step;
+    const bool lastFrame = (options_.frames && frames_ + 1 >= *options_.frames) ||
+                           (options_.seconds && after + kEps >= *options_.seconds);
+    // A suspended app runs no frames: no game time passes and nothing is drawn, but
+    // the run's own clock goes on so that a script can bring it back.
+    const bool draw = !engine_.suspended() && wantsDrawing(after, lastFrame);
+    if (!engine_.suspended()) {
+        engine_.frame(static_cast<float>(step), [&] {
+            if (draw) drawScene(engine_, *platform_->renderer());
+        });
+        drewLast_ = draw;
+    }
+    elapsed_ = after;
+    ++frames_;
+    takeScreenshots(elapsed_, lastFrame);
+    if (platform_ && platform_->drawsEveryFrame()) {
+        platform_->present();
+        // Without vsync the platform waits itself; never spin here.
+        if (engine_.targetFrameRate() <= 0) std::this_thread::yield();
+    }
+    return true;
+}
+
+int Runtime::finish() {
     // A run that ended early (quit, a closed window) still owes its last screenshot; a
     // window's last frame has been presented already, so it is drawn again.
     if (!options_.screenshot.empty() && platform_ && platform_->renderer() &&

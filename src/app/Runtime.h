@@ -20,6 +20,10 @@ public:
     Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script);
     // Runs until a stop condition; returns the program's exit code.
     int run();
+    // The same loop a frame at a time, for a host that calls back once per frame (a
+    // browser): false once a stop condition holds, and then finish() gives the exit code.
+    bool step();
+    int finish();
     long framesRun() const { return frames_; }
 
 private:
@@ -40,6 +44,7 @@ private:
     std::vector<std::pair<double, std::string>> shots_;
     size_t nextShot_ = 0;
     long frames_ = 0;
+    double elapsed_ = 0; // the run's clock: the sum of the frame times handed out
     bool drewLast_ = false;
     int exitCode_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "progress/DataFolderLock.h"
 #include "progress/ProgressDump.h"
+#include "progress/SaveListener.h"
 #include "progress/SqlitePreferences.h"
 #include "scenes/GameScenes.h"
 
@@ -15,8 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace ld;
@@ -52,9 +58,153 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
+// One run of the game: the data folder's lock, the window, the saved progress, the
+// engine and the loop, in the order they are made and (backwards) taken down.
+class Game {
+public:
+    // Null after printing why (with `code` the exit code) when the run cannot start.
+    static std::unique_ptr<Game> start(const Options& opt, int& code) {
+        std::unique_ptr<Game> g(new Game(opt));
+        code = g->open();
+        if (code != 0) return nullptr;
+        return g;
+    }
+
+    ~Game() {
+        if (runtime_) {
+            runtime_.reset();
+            engine_->shutdown();
+        }
+        // The engine goes before the store: leaving the last scene saves into it.
+        engine_.reset();
+        prefs_.reset();
+        platform_.reset();
+    }
+
+    bool step() { return runtime_->step(); }
+    // The exit code of a run whose step() said false; prints the tree when asked.
+    int finish() {
+        const int code = runtime_->finish();
+        if (opt_.dumpTree) std::cout << dumpTree(*engine_) << std::flush;
+        return code;
+    }
+    Engine& engine() { return *engine_; }
+
+private:
+    explicit Game(const Options& opt) : opt_(opt), lock_(opt.dataDir, DataFolderLock::Mode::Exclusive) {}
+
+    int open() {
+        // One game per data folder, taken before anything opens a window or reads progress.
+        if (lock_.busy()) return fail(1, lock_.problem());
+        if (lock_.status() != DataFolderLock::Status::Held)
+            debugLog("Progress - " + lock_.problem() + "; running unlocked");
+
+        std::string error;
+        std::vector<ReplayCommand> script;
+        if (!opt_.script.empty()) {
+            std::ifstream in(opt_.script);
+            if (!in) return fail(2, "cannot read the script " + opt_.script);
+            std::stringstream text;
+            text << in.rdbuf();
+            auto cmds = parseReplayScript(text.str(), error);
+            if (!cmds) return fail(2, "script " + opt_.script + ": " + error);
+            script = std::move(*cmds);
+        }
+
+        const std::string assets = findAssetFolder();
+        PlatformOptions popt;
+        popt.width = opt_.width;
+        popt.height = opt_.height;
+        popt.httpServer = opt_.httpServer;
+        if (opt_.headless) {
+            platform_ = createHeadlessPlatform(popt);
+            if (!platform_) return fail(1, "this build has no headless runs");
+        } else {
+            if (!assets.empty()) popt.iconFile = assets + "/Icon/littlediver.png";
+            platform_ = createWindowPlatform(popt, error);
+            if (!platform_) {
+                std::fprintf(stderr, "littlediver: %s; run with --headless to play without a window.\n",
+                             error.empty() ? "no display found" : error.c_str());
+                return 1;
+            }
+        }
+        Platform* p = platform_.get();
+        setSaveListener([p] { p->persist(); });
+
+        prefs_ = std::make_unique<SqlitePreferences>(opt_.dataDir);
+        EngineConfig cfg;
+        cfg.screenWidth = opt_.width;
+        cfg.screenHeight = opt_.height;
+        cfg.seed = opt_.seed;
+        cfg.dataFolder = opt_.dataDir;
+        cfg.assetFolder = assets;
+        engine_ = std::make_unique<Engine>(cfg);
+        engine_->setPreferences(prefs_.get());
+        engine_->setAudioBackend(platform_->createAudio());
+        engine_->setHttpClient(platform_->createHttp());
+        engine_->urlOpener = [p](const std::string& url) { return p->openUrl(url); };
+        registerGameScenes(*engine_);
+
+        if (opt_.scene) {
+            if (!engine_->hasScene(*opt_.scene)) return fail(2, "there is no scene named " + *opt_.scene);
+            engine_->loadSceneNow(*opt_.scene);
+        } else if (auto first = engine_->sceneNameAt(0)) {
+            engine_->loadSceneNow(*first);
+        }
+        runtime_ = std::make_unique<Runtime>(*engine_, platform_.get(), opt_, std::move(script));
+        return 0;
+    }
+
+    const Options opt_;
+    DataFolderLock lock_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<SqlitePreferences> prefs_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Runtime> runtime_;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser calls the loop once per animation frame, after main has returned; the
+// page learns the exit code when the run ends.
+Game* theGame = nullptr;
+
+void tellPage(int code) {
+    MAIN_THREAD_EM_ASM(
+        {
+            if (Module.ldExited) Module.ldExited($0);
+        },
+        code);
+}
+
+void browserFrame() {
+    if (theGame->step()) return;
+    emscripten_cancel_main_loop();
+    const int code = theGame->finish();
+    delete theGame;
+    theGame = nullptr;
+    setSaveListener(nullptr);
+    tellPage(code);
+}
+#endif
+
 } // namespace
 
-int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+// Prints the scene's tree as --dump-tree would, at any moment of a run (the page's tests
+// find objects on screen with it).
+extern "C" EMSCRIPTEN_KEEPALIVE void ld_dump_tree() {
+    if (theGame) std::cout << dumpTree(theGame->engine()) << std::flush;
+}
+
+// The active scene's name ("" once the run has ended), for the page's tests to wait on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ld_scene_name() {
+    static std::string name;
+    name = theGame ? theGame->engine().activeSceneName() : std::string();
+    return name.c_str();
+}
+#endif
+
+static int play(int argc, char** argv) {
     std::string error;
     auto parsed = parseOptions(argc, argv, error);
     if (!parsed) return fail(2, error);
@@ -69,69 +219,28 @@ int main(int argc, char** argv) {
     if (opt.dumpProgress) return dumpProgress(opt.dataDir, std::cout, std::cerr);
     if (!opt.restoreProgress.empty()) return restoreProgress(opt.dataDir, opt.restoreProgress, std::cerr);
 
-    // One game per data folder, taken before anything opens a window or reads progress.
-    DataFolderLock lock(opt.dataDir, DataFolderLock::Mode::Exclusive);
-    if (lock.busy()) return fail(1, lock.problem());
-    if (lock.status() != DataFolderLock::Status::Held) debugLog("Progress - " + lock.problem() + "; running unlocked");
-
-    std::vector<ReplayCommand> script;
-    if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) return fail(2, "cannot read the script " + opt.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto cmds = parseReplayScript(text.str(), error);
-        if (!cmds) return fail(2, "script " + opt.script + ": " + error);
-        script = std::move(*cmds);
-    }
-
-    const std::string assets = findAssetFolder();
-    PlatformOptions popt;
-    popt.width = opt.width;
-    popt.height = opt.height;
-    popt.httpServer = opt.httpServer;
-    std::unique_ptr<Platform> platform;
-    if (opt.headless) {
-        platform = createHeadlessPlatform(popt);
-    } else {
-        if (!assets.empty()) popt.iconFile = assets + "/Icon/littlediver.png";
-        platform = createWindowPlatform(popt, error);
-        if (!platform) {
-            std::fprintf(stderr, "littlediver: %s; run with --headless to play without a window.\n",
-                         error.empty() ? "no display found" : error.c_str());
-            return 1;
-        }
-    }
-
-    // The store outlives the engine: leaving the last scene saves into it.
-    SqlitePreferences prefs(opt.dataDir);
     int code = 0;
-    {
-        EngineConfig cfg;
-        cfg.screenWidth = opt.width;
-        cfg.screenHeight = opt.height;
-        cfg.seed = opt.seed;
-        cfg.dataFolder = opt.dataDir;
-        cfg.assetFolder = assets;
-        Engine engine(cfg);
-        engine.setPreferences(&prefs);
-        engine.setAudioBackend(platform->createAudio());
-        engine.setHttpClient(platform->createHttp());
-        Platform* p = platform.get();
-        engine.urlOpener = [p](const std::string& url) { return p->openUrl(url); };
-        registerGameScenes(engine);
-
-        if (opt.scene) {
-            if (!engine.hasScene(*opt.scene)) return fail(2, "there is no scene named " + *opt.scene);
-            engine.loadSceneNow(*opt.scene);
-        } else if (auto first = engine.sceneNameAt(0)) {
-            engine.loadSceneNow(*first);
-        }
-
-        Runtime runtime(engine, platform.get(), opt, std::move(script));
-        code = runtime.run();
-        if (opt.dumpTree) std::cout << dumpTree(engine) << std::flush;
-        engine.shutdown();
+    auto game = Game::start(opt, code);
+    if (!game) return code;
+#ifdef __EMSCRIPTEN__
+    theGame = game.release();
+    emscripten_set_main_loop(browserFrame, 0, false);
+    return 0;
+#else
+    while (game->step()) {
     }
+    code = game->finish();
+    game.reset();
+    setSaveListener(nullptr);
+    return code;
+#endif
+}
+
+int main(int argc, char** argv) {
+    const int code = play(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // A run that never started its loop (a bad option, a dump) has ended already.
+    if (!theGame) tellPage(code);
+#endif
     return code;
 }

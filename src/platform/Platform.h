@@ -57,6 +57,9 @@ public:
     // Whether every frame is drawn and presented (a window), or only the frames a
     // screenshot needs (headless).
     virtual bool drawsEveryFrame() const = 0;
+    // Something was written to the data folder. Where that folder is a copy in memory
+    // (a browser's), the backend copies it out to lasting storage; on a disk, nothing.
+    virtual void persist() {}
 };
 
 // Where the child's progress lives when no folder is named: on a desktop
@@ -65,9 +68,10 @@ public:
 // (to dump or restore the progress).
 std::string defaultDataFolder();
 
-// A window. Returns null and sets `error` when there is no display.
+// A window (in a browser: the page's canvas). Returns null and sets `error` when there
+// is no display.
 std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error);
-// No window, no sound device; frames are drawn offscreen.
+// No window, no sound device; frames are drawn offscreen. Null in a browser.
 std::unique_ptr<Platform> createHeadlessPlatform(const PlatformOptions& options);
 
 } // namespace ld

@@ -1,5 +1,7 @@
 #include "progress/HiddenObjectsFile.h"
 
+#include "progress/SaveListener.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -543,6 +545,7 @@ bool HiddenObjectsFile::write(const std::string& dataFolder, const std::vector<s
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    notifySaved();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "progress/HiddenObjectsFile.h"
 #include "progress/Keys.h"
+#include "progress/SaveListener.h"
 
 #include <sqlite3.h>
 
@@ -470,6 +471,7 @@ void SqlitePreferences::put(const std::string& key, Value value) {
     }
     if (writeRow(key, value)) {
         unsaved_.erase(key);
+        notifySaved();
     } else {
         unsaved_.insert(key);
         debugLog("Preferences - " + quoted(key) +
@@ -507,6 +509,7 @@ void SqlitePreferences::deleteKey(const std::string& key) {
     StatementUse use(remove_);
     if (bindText(remove_, 1, key) && sqlite3_step(remove_) == SQLITE_DONE) {
         unsaved_.erase(key);
+        notifySaved();
     } else {
         unsaved_.insert(key);
         debugLog("Preferences - removing " + quoted(key) + " not saved: " +
@@ -553,26 +556,31 @@ SqlitePreferences::Replaced SqlitePreferences::replaceAll(const std::vector<std:
         written.insert_or_assign(key, kept);
     }
     if (!exec("COMMIT", &failure)) return unchanged(failure);
+    // From here on the folder has changed, whatever the swap does.
+    auto saved = [](Replaced r) {
+        notifySaved();
+        return r;
+    };
     values_ = std::move(written);
     unsaved_.clear();
-    if (!swap) return Replaced::Done;
+    if (!swap) return saved(Replaced::Done);
 
     if (doSwap(folder_, *swap, failure)) {
         // A record left behind names a temporary that is gone: the next start
         // takes the swap as done and clears it.
         if (!exec("BEGIN IMMEDIATE; DELETE FROM pending_swap; DELETE FROM pending_undo; COMMIT")) exec("ROLLBACK");
-        return Replaced::Done;
+        return saved(Replaced::Done);
     }
     if (why) *why = oneLine(failure);
     std::string undo;
     if (!putBackPendingUndo(undo)) {
         if (why) *why += "; " + undo;
-        return Replaced::Pending;
+        return saved(Replaced::Pending);
     }
     removeTemporary(folder_, swap);
     const PreferencesRead back = readRows(db_);
     values_ = keptInRange(back.values);
-    return Replaced::PutBack;
+    return saved(Replaced::PutBack);
 }
 
 } // namespace ld

@@ -35,6 +35,8 @@ LevelDef gamePlay2() {
     d.starfishArt = "Ambient/starfish2";
     d.starfish = {{-8.0f, -36.9f}, {1.0f, -36.7f}};
     d.oysters = {{6.2f, -36.5f}, {-12.0f, -36.7f}};
+    // The sort game, dealt from the kelp forest's creatures.
+    d.miniGame = {LevelDef::MiniGame::Kind::sort, creaturePictures(2)};
     return d;
 }
 

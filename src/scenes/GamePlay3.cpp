@@ -35,6 +35,8 @@ LevelDef gamePlay3() {
     d.starfishArt = "Ambient/starfish3";
     d.starfish = {{-3.0f, -37.2f}, {5.5f, -37.0f}};
     d.oysters = {{-6.0f, -37.0f}, {2.5f, -37.1f}};
+    // The endless swim through the open ocean.
+    d.miniGame = {LevelDef::MiniGame::Kind::endless, {}};
     return d;
 }
 

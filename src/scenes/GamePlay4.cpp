@@ -37,6 +37,8 @@ LevelDef gamePlay4() {
     d.starfishArt = "Ambient/starfish4";
     d.starfish = {{-2.0f, -37.0f}, {8.5f, -37.2f}};
     d.oysters = {{9.2f, -36.9f}};
+    // Memory cards with the deep sea's creatures.
+    d.miniGame = {LevelDef::MiniGame::Kind::cards, creaturePictures(4)};
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlPointerInput.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -97,18 +98,6 @@ void WindowPlatform::toggleFullscreen() {
 }
 
 void WindowPlatform::handle(const SDL_Event& e, Engine& engine) {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(device_->sdlRenderer(), &dw, &dh);
-    const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
-    const Vec2 drawable{static_cast<float>(dw), static_cast<float>(dh)};
-    auto mouseAt = [&](int x, int y) {
-        return windowToEngine({static_cast<float>(x), static_cast<float>(y)}, windowSize, drawable);
-    };
-    auto queue = [&engine](std::optional<PointerEvent> pe) {
-        if (pe) engine.queuePointerEvent(*pe);
-    };
-
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -152,25 +141,9 @@ void WindowPlatform::handle(const SDL_Event& e, Engine& engine) {
         else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) back_ = true;
         break;
     }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT)
-            queue(pointer_.mouseButton(e.type == SDL_MOUSEBUTTONDOWN, mouseAt(e.button.x, e.button.y),
-                                       e.button.which == SDL_TOUCH_MOUSEID));
+    default:
+        if (auto pe = pointerEventFrom(e, pointer_, window_, device_->sdlRenderer())) engine.queuePointerEvent(*pe);
         break;
-    case SDL_MOUSEMOTION:
-        queue(pointer_.mouseMotion(mouseAt(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID));
-        break;
-    case SDL_FINGERDOWN:
-        queue(pointer_.fingerDown(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
-        break;
-    case SDL_FINGERMOTION:
-        queue(pointer_.fingerMotion(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
-        break;
-    case SDL_FINGERUP:
-        queue(pointer_.fingerUp(e.tfinger.fingerId, touchToEngine({e.tfinger.x, e.tfinger.y}, drawable)));
-        break;
-    default: break;
     }
 }
 

@@ -1,0 +1,18 @@
+# Lays out the browser build's page in SITE: the files of PAGE, the icon, and sw.js from
+# sw.js.in with the build's identity (a hash of everything it caches) as its cache name.
+file(GLOB files ${PAGE}/*)
+set(hashed "")
+foreach(f ${files})
+  get_filename_component(name ${f} NAME)
+  if(NOT name STREQUAL "sw.js.in")
+    configure_file(${f} ${SITE}/${name} COPYONLY)
+  endif()
+endforeach()
+configure_file(${ICON} ${SITE}/icon.png COPYONLY)
+foreach(name index.html page.js manifest.webmanifest icon.png littlediver.js littlediver.wasm littlediver.data)
+  file(SHA256 ${SITE}/${name} h)
+  string(APPEND hashed "${h}")
+endforeach()
+string(SHA256 BUILD_ID "${hashed}")
+string(SUBSTRING ${BUILD_ID} 0 16 BUILD_ID)
+configure_file(${PAGE}/sw.js.in ${SITE}/sw.js @ONLY)
