@@ -28,9 +28,6 @@ LevelDef gamePlay2() {
                            {6.5f, -20.5f}, {10.9f, -35.0f}, {5.6f, -35.2f}, {2.5f, -31.0f}, {8.0f, -26.0f}};
     d.coinFields = {{{5, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f}};
 
-    // The sort game, with the kelp forest's creatures.
-    d.miniGame = {LevelDef::MiniGame::Kind::sort, creaturePictures(2)};
-
     d.schools = LevelDef::Schools{"Ambient/school2", 6, 7.0f, 2.2f, 2.5f};
     d.starfishArt = "Ambient/starfish2";
     d.starfish = {{-8.0f, -36.9f}, {1.0f, -36.7f}};

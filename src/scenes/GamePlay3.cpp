@@ -28,9 +28,6 @@ LevelDef gamePlay3() {
                            {6.0f, -21.0f}, {8.0f, -35.6f}, {9.5f, -36.9f}, {0.0f, -36.6f}, {4.0f, -27.5f}};
     d.coinFields = {{{6, 5, 5}, {4.5f, -7.0f, -22.0f, -37.0f}, -12.5f, 12.5f, 3.0f}};
 
-    // The endless swim through the open water.
-    d.miniGame = {LevelDef::MiniGame::Kind::endless, {}};
-
     d.schools = LevelDef::Schools{"Ambient/school3", 7, 6.0f, 2.6f, 2.5f};
     d.starfishArt = "Ambient/starfish3";
     d.starfish = {{-3.0f, -37.2f}, {5.5f, -37.0f}};

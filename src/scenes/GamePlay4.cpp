@@ -30,9 +30,6 @@ LevelDef gamePlay4() {
                     {{4}, {-12.5f, -20.0f}, -37.5f, -18.5f, 3.0f}};
     d.cave = LevelDef::Cave{true, "Backgrounds/area4_cave"};
 
-    // Memory cards with the deep sea's creatures.
-    d.miniGame = {LevelDef::MiniGame::Kind::cards, creaturePictures(4)};
-
     d.schools = LevelDef::Schools{"Ambient/school4", 5, 8.0f, 1.8f, 2.5f};
     d.starfishArt = "Ambient/starfish4";
     d.starfish = {{-2.0f, -37.0f}, {8.5f, -37.2f}};
