@@ -1,6 +1,6 @@
 // fishbench: a fixed headless workload of N swimming fish with trigger areas and one
 // diver sweeping the level; prints the whole run's CPU time, the median frame cost and
-// the enters the diver heard.
+// the enters the diver heard and the overlapping pairs the world made per frame.
 //   fishbench [--n N] [--frames F] [--fish-listen]
 // As in the game, only the diver listens to trigger reports. --fish-listen gives every
 // fish a listener too (each fish then pairs with every fish it touches), and also prints
@@ -99,17 +99,20 @@ int main(int argc, char** argv) {
 
     std::vector<double> costs;
     costs.reserve(static_cast<size_t>(frames));
+    double pairs = 0; // pairs made, summed over the frames
     const double cpu0 = cpuSeconds();
     for (int f = 0; f < frames; ++f) {
         const double t0 = cpuSeconds();
         engine.frame(1.0f / 60.0f);
         costs.push_back(cpuSeconds() - t0);
+        pairs += static_cast<double>(engine.physics().overlapCount());
     }
     const double cpu = cpuSeconds() - cpu0;
     std::sort(costs.begin(), costs.end());
     std::printf("fish %d frames %d cpu %.3f s median frame %.3f ms p95 %.3f ms diver enters %ld", n, frames, cpu,
                 costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3, d->enters);
     if (fishListen) std::printf(" fish-fish enters %ld", gFishFishEnters);
+    std::printf(" pairs per frame %.0f", pairs / frames);
     std::printf("\n");
     return 0;
 }

@@ -16,12 +16,14 @@
 // where its object is now (and frees the slots of areas that have gone once nothing
 // refers to them). Only an area that left its fat box touches its tree, with its
 // displacement, so the box is stretched ahead of it and a swimming fish re-enters the
-// tree only every few steps. While placing an area, its candidate pairs with areas placed
-// before it are tested again if either of the two changed; pairs where neither changed
-// cost nothing, and nothing ever sleeps. Then every area that (re)entered a tree looks for
-// new candidates: in the listening tree, and in the quiet one too when it listens itself,
-// so two quiet areas are never even looked at together (a field of fish costs one pass,
-// not a pass per pair of fish). New candidates are tested at once. Shapes are tested
+// tree only every few steps. One pass over the pair array then tests again every pair
+// one of whose areas changed; pairs where neither changed cost a glance, and nothing ever
+// sleeps. What a test reads of an area (its boxes, its shape, when it last changed) lies
+// in an array of its own, apart from the rest of the proxy. Then every area that
+// (re)entered a tree looks for new candidates: in the listening tree, and in the quiet
+// one too when it listens itself, so two quiet areas are never even looked at together
+// (a field of fish costs one pass, not a pass per pair of fish). New candidates are
+// tested at once. Shapes are tested
 // exactly, edges included: boxes at an angle by Box2D's GJK test without skin, everything
 // else directly. Pairs whose state changed are settled into enter and leave reports
 // (sorted: they are few); merging them into the sorted list of overlapping pairs yields
@@ -56,21 +58,26 @@ struct Link {
     std::uint32_t pair;
 };
 
-// What the placing pass and the pair tests read, kept together per slot.
+// What a pair test reads of an area, in an array of its own: a step tests pairs all
+// over the world, and each test should cost a cache line or two per side.
+struct AreaBox {
+    b2AABB fat;                   // the leaf's box in the tree
+    b2AABB tight;                 // the shape's bounding box
+    b2Transform xf;               // shape.center and shape.angle, for Box2D
+    AreaShape shape;              // as last placed
+    std::uint64_t changedAt = 0;  // the step at which its place or size last changed
+};
+
+// The rest of what the placing pass reads.
 struct AreaProxy {
     TriggerArea* area = nullptr;  // null once the area has left its object
     GameObject* owner = nullptr;  // the area's object, valid while `area` is
     std::uint64_t seq = 0;        // registration order
-    std::uint64_t changedAt = 0;  // the step at which its place or size last changed
     std::int32_t leaf = -1;       // in the tree of its kind while in the world and not empty
     bool inWorld = false;         // wanted at the last step
     bool listens = false;         // as last placed; says which tree holds the leaf
     bool moved = false;           // (re)entered its tree this step
-    AreaShape shape;              // as last placed
     Vec2 absScale{1, 1};
-    b2Transform xf;               // shape.center and shape.angle, for Box2D
-    b2AABB tight;                 // the shape's bounding box
-    b2AABB fat;                   // the leaf's box in the tree
     std::vector<Link> links;      // candidate pairs, by otherSeq
 };
 
@@ -121,7 +128,7 @@ b2AABB boundsOf(const AreaShape& s, const b2Transform& xf) {
 }
 
 // Circle against box, in the box's frame.
-bool circleTouchesBox(const AreaProxy& circle, const AreaProxy& box) {
+bool circleTouchesBox(const AreaBox& circle, const AreaBox& box) {
     const b2Vec2 local = b2MulT(box.xf, b2Vec2(circle.shape.center.x, circle.shape.center.y));
     const float hx = box.shape.halfSize.x, hy = box.shape.halfSize.y;
     const float dx = local.x - std::clamp(local.x, -hx, hx);
@@ -130,7 +137,7 @@ bool circleTouchesBox(const AreaProxy& circle, const AreaProxy& box) {
 }
 
 // Whether two placed, non-empty areas overlap, edges included.
-bool shapesTouch(const AreaProxy& a, const AreaProxy& b) {
+bool shapesTouch(const AreaBox& a, const AreaBox& b) {
     if (!b2TestOverlap(a.tight, b.tight)) return false;
     using Kind = AreaShape::Kind;
     const bool circleA = a.shape.kind == Kind::circle, circleB = b.shape.kind == Kind::circle;
@@ -178,6 +185,7 @@ struct PhysicsWorld::Impl {
 
     b2DynamicTree trees[2];                 // [0] quiet areas, [1] listening ones
     std::vector<AreaProxy> slots;
+    std::vector<AreaBox> boxes;             // by slot
     std::vector<GoneData> gone;             // by slot
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> order;       // the registered slots, in registration order
@@ -212,8 +220,8 @@ struct PhysicsWorld::Impl {
     void test(std::uint32_t id) {
         Pair& pr = pairs[id];
         pr.testedAt = stepIndex;
-        const AreaProxy& lo = slots[pr.lo];
-        const AreaProxy& hi = slots[pr.hi];
+        const AreaBox& lo = boxes[pr.lo];
+        const AreaBox& hi = boxes[pr.hi];
         bool now = false;
         if (!b2TestOverlap(lo.fat, hi.fat))
             pr.candidate = false; // the boxes in the tree parted: the pair goes
@@ -291,10 +299,10 @@ struct PhysicsWorld::Impl {
         moves.push_back(s);
     }
 
-    // Puts the area where its object is now, or takes it out of the world; then tests
-    // again its pairs with the areas placed before it.
+    // Puts the area where its object is now, or takes it out of the world.
     void place(std::uint32_t slot) {
         AreaProxy& p = slots[slot];
+        AreaBox& bx = boxes[slot];
         const TriggerArea& a = *p.area;
         const GameObject& o = *p.owner;
         AreaShape s;
@@ -319,8 +327,8 @@ struct PhysicsWorld::Impl {
             p.listens = listens;
             if (!listens) fellQuiet.push_back(slot);
         }
-        const AreaShape before = p.shape;
-        p.shape = s;
+        const AreaShape before = bx.shape;
+        bx.shape = s;
         p.absScale = absScale;
         if (s.empty()) {
             dropLeaf(slot);
@@ -328,26 +336,29 @@ struct PhysicsWorld::Impl {
         }
         const bool moved = !(before.center == s.center) || before.angle != s.angle;
         if (p.leaf < 0 || moved || !sameGeometry(before, s)) {
-            p.changedAt = stepIndex;
-            p.xf.Set(b2Vec2(s.center.x, s.center.y), s.angle);
-            p.tight = boundsOf(s, p.xf);
+            bx.changedAt = stepIndex;
+            bx.xf.Set(b2Vec2(s.center.x, s.center.y), s.angle);
+            bx.tight = boundsOf(s, bx.xf);
             b2DynamicTree& tree = treeOf(p);
             if (p.leaf < 0) {
-                p.leaf = tree.CreateProxy(grown(p.tight), slotData(slot));
-                p.fat = tree.GetFatAABB(p.leaf);
+                p.leaf = tree.CreateProxy(grown(bx.tight), slotData(slot));
+                bx.fat = tree.GetFatAABB(p.leaf);
                 bufferMove(slot);
-            } else if (!p.fat.Contains(p.tight)) {
+            } else if (!bx.fat.Contains(bx.tight)) {
                 const b2Vec2 d(kLeadFactor * std::clamp(s.center.x - before.center.x, -kMaxDisplacement, kMaxDisplacement),
                                kLeadFactor * std::clamp(s.center.y - before.center.y, -kMaxDisplacement, kMaxDisplacement));
-                if (tree.MoveProxy(p.leaf, grown(p.tight), d)) bufferMove(slot);
-                p.fat = tree.GetFatAABB(p.leaf);
+                if (tree.MoveProxy(p.leaf, grown(bx.tight), d)) bufferMove(slot);
+                bx.fat = tree.GetFatAABB(p.leaf);
             }
         }
-        const bool changed = p.changedAt == stepIndex;
-        for (const Link& l : p.links) {
-            if (l.otherSeq > p.seq) break; // those are placed later and test it then
-            const Pair& pr = pairs[l.pair];
-            if (pr.candidate && (changed || slots[pr.lo].changedAt == stepIndex)) test(l.pair);
+    }
+
+    // Every pair one of whose areas moved or changed size is tested again; one pass over
+    // the pair array, in its order.
+    void testChangedPairs() {
+        for (std::uint32_t id = 0; id < pairs.size(); ++id) {
+            const Pair& pr = pairs[id];
+            if (pr.candidate && (boxes[pr.lo].changedAt == stepIndex || boxes[pr.hi].changedAt == stepIndex)) test(id);
         }
     }
 
@@ -357,6 +368,7 @@ struct PhysicsWorld::Impl {
         links.clear();
         p = AreaProxy{};
         p.links = std::move(links);
+        boxes[s] = AreaBox{};
         gone[s] = GoneData{};
         freeSlots.push_back(s);
     }
@@ -404,9 +416,8 @@ struct PhysicsWorld::Impl {
 
     void findNewPairs() {
         for (std::uint32_t s : moves) {
-            const AreaProxy& p = slots[s];
-            if (p.leaf < 0) continue;
-            const b2AABB box = p.fat;
+            if (slots[s].leaf < 0) continue;
+            const b2AABB box = boxes[s].fat;
             TreeQuery<1> listening{this, s};
             trees[1].Query(&listening, box);
             if (slots[s].listens) {
@@ -517,11 +528,12 @@ struct PhysicsWorld::Impl {
 
     void makeStandIn(std::uint32_t s) {
         const AreaProxy& p = slots[s];
+        const AreaShape& shape = boxes[s].shape;
         makingStandIn = true;
         auto obj = std::make_shared<GameObject>(p.owner->name);
         obj->tag = p.owner->tag;
-        obj->setLocalPosition({p.shape.center.x, p.shape.center.y, 0});
-        obj->setLocalEulerAngles({0, 0, p.shape.angle * kRadToDeg});
+        obj->setLocalPosition({shape.center.x, shape.center.y, 0});
+        obj->setLocalEulerAngles({0, 0, shape.angle * kRadToDeg});
         obj->setLocalScale({p.absScale.x, p.absScale.y, 1});
         TriggerArea* copy = p.area->addCopyTo(*obj);
         copy->setOffset({0, 0});
@@ -547,6 +559,7 @@ void PhysicsWorld::addArea(TriggerArea& a) {
     if (w.freeSlots.empty()) {
         s = static_cast<std::uint32_t>(w.slots.size());
         w.slots.emplace_back();
+        w.boxes.emplace_back();
         w.gone.emplace_back();
     } else {
         s = w.freeSlots.back();
@@ -614,6 +627,7 @@ void PhysicsWorld::step(float dt) {
     ++w.stepIndex;
     moveBodies(dt);
     w.placeAll();
+    w.testChangedPairs();
     w.findNewPairs();
     w.settle();
     w.deliver();
