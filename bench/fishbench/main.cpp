@@ -1,6 +1,10 @@
 // fishbench: a fixed headless workload of N swimming fish with trigger areas and one
-// diver sweeping the level; prints the whole run's CPU time and the median frame cost.
-//   fishbench [--n N] [--frames F]
+// diver sweeping the level; prints the whole run's CPU time, the median frame cost and
+// the enters the diver heard and the overlapping pairs the world made per frame.
+//   fishbench [--n N] [--frames F] [--fish-listen]
+// As in the game, only the diver listens to trigger reports. --fish-listen gives every
+// fish a listener too (each fish then pairs with every fish it touches), and also prints
+// the enters fish heard from other fish.
 #include "core/Behaviour.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -22,7 +26,7 @@ using ld::bench::cpuSeconds;
 
 namespace {
 
-long gEnters = 0;
+long gFishFishEnters = 0;
 
 struct BenchFish : Behaviour {
     LD_COMPONENT(BenchFish)
@@ -41,7 +45,13 @@ struct BenchFish : Behaviour {
         o.setLocalScale({-s.x, s.y, s.z});
         Tween::scaleTo(&o, {std::copysign(1.5f, -s.x), 1.5f, 1}, {.time = 1.0f, .easing = Ease::easeOutExpo});
     }
-    void onTriggerEnter(TriggerArea&) override { ++gEnters; }
+};
+
+struct FishListener : Behaviour {
+    LD_COMPONENT(FishListener)
+    void onTriggerEnter(TriggerArea& other) override {
+        if (other.gameObject().name == "fish") ++gFishFishEnters;
+    }
 };
 
 struct BenchDiver : Behaviour {
@@ -52,19 +62,18 @@ struct BenchDiver : Behaviour {
         gameObject().setPosition({static_cast<float>(13 * std::sin(0.01 * f)),
                                   static_cast<float>(-11 + 18 * std::cos(0.007 * f)), 0});
     }
-    void onTriggerEnter(TriggerArea&) override {
-        ++enters;
-        ++gEnters;
-    }
+    void onTriggerEnter(TriggerArea&) override { ++enters; }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     int n = 1000, frames = 600;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--n")) n = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    bool fishListen = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--fish-listen")) fishListen = true;
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--n")) n = std::atoi(argv[++i]);
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[++i]);
     }
     EngineConfig cfg;
     cfg.seed = 1;
@@ -82,6 +91,7 @@ int main(int argc, char** argv) {
         f->end = {-p.x, p.y, 0};
         f->speed = r.range(1.0f, 3.0f);
         f->target = f->end;
+        if (fishListen) o->addComponent<FishListener>();
     }
     GameObject* diver = engine.createObject("diver");
     diver->addComponent<BoxArea>(Vec2{1.6f, 1.6f});
@@ -89,16 +99,20 @@ int main(int argc, char** argv) {
 
     std::vector<double> costs;
     costs.reserve(static_cast<size_t>(frames));
+    double pairs = 0; // pairs made, summed over the frames
     const double cpu0 = cpuSeconds();
     for (int f = 0; f < frames; ++f) {
         const double t0 = cpuSeconds();
         engine.frame(1.0f / 60.0f);
         costs.push_back(cpuSeconds() - t0);
+        pairs += static_cast<double>(engine.physics().overlapCount());
     }
     const double cpu = cpuSeconds() - cpu0;
     std::sort(costs.begin(), costs.end());
-    std::printf("fish %d frames %d cpu %.3f s median frame %.3f ms p95 %.3f ms diver enters %ld all enters %ld\n", n,
-                frames, cpu, costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3, d->enters,
-                gEnters);
+    std::printf("fish %d frames %d cpu %.3f s median frame %.3f ms p95 %.3f ms diver enters %ld", n, frames, cpu,
+                costs[costs.size() / 2] * 1e3, costs[costs.size() * 95 / 100] * 1e3, d->enters);
+    if (fishListen) std::printf(" fish-fish enters %ld", gFishFishEnters);
+    std::printf(" pairs per frame %.0f", pairs / frames);
+    std::printf("\n");
     return 0;
 }

@@ -262,6 +262,7 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
 void GameObject::attach(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    if (c->answersTriggerReports()) ++triggerListeners_;
     c->onAttach();
     if (!live_) return;
     auto* b = c->asBehaviour();
@@ -291,6 +292,7 @@ void GameObject::detachComponentNow(Component* c) {
     if (it == components_.end()) return;
     auto keep = *it;
     components_.erase(it);
+    if (keep->answersTriggerReports()) --triggerListeners_;
     if (auto* b = c->asBehaviour()) {
         if (b->enableCalled_) {
             b->enableCalled_ = false;
@@ -319,6 +321,7 @@ std::shared_ptr<GameObject> GameObject::copyTree(CloneMaps& maps) const {
         maps.ctx.targets[dynamic_cast<const void*>(c.get())] = {nc, dynamic_cast<void*>(nc.get())};
         nc->owner_ = o.get();
         o->components_.push_back(nc);
+        if (nc->answersTriggerReports()) ++o->triggerListeners_;
     }
     for (auto& ch : children_) {
         auto cc = ch->copyTree(maps);

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 namespace ld {
@@ -92,9 +91,9 @@ public:
         attach(std::move(c));
         return raw;
     }
-    // A final component type is matched by its exact type, which is far cheaper than a
-    // dynamic_cast walking class hierarchies (the UI asks every root for its canvas each
-    // frame, and a level has many roots).
+    // A final component type is matched by its exact type (Component::typeKey), which is
+    // far cheaper than a dynamic_cast walking class hierarchies (the UI asks every root
+    // for its canvas each frame, and a level has many roots).
     template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = cast<T>(c.get())) return t;
@@ -117,6 +116,9 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     // Detaches the component at the end of the frame (at once on a template).
     void removeComponent(Component* c);
+    // Whether a component attached now answers trigger reports (Component.h); the
+    // physics world pairs this object's areas with quiet ones only then.
+    bool answersTriggerReports() const { return triggerListeners_ > 0; }
 
     // ---- engine state ----------------------------------------------------------
     // Unique for the life of the process; copies get new ids.
@@ -136,7 +138,7 @@ public:
 private:
     template <class T> static T* cast(Component* c) {
         if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return c->typeKey() == T::staticTypeKey() ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }
@@ -163,6 +165,7 @@ private:
     bool live_ = false;
     bool destroyRequested_ = false;
     bool persistent_ = false;
+    int triggerListeners_ = 0; // components answering trigger reports
     Scene* scene_ = nullptr;
 };
 

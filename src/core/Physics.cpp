@@ -1,30 +1,43 @@
 // The trigger world.
 //
-// Data. Every registered area (live or not) has a proxy, kept in a list in registration
-// order. While an area is in the world and not empty, its proxy has a leaf in Box2D's
-// broad-phase, a dynamic tree of fattened bounding boxes. A candidate pair is two areas
-// whose fat boxes overlap: a Pair record saying whether the two shapes touch now and
-// whether they were reported as overlapping. Both proxies link to it from a small list
-// sorted by the partner's sequence number. The pairs reported as overlapping are also
-// kept in one list sorted by their two sequence numbers, which gives the stays in order.
+// Data. Every registered area (live or not) has a proxy record in one contiguous array of
+// slots; a slot is kept for the area's whole registration and reused after it, and a list
+// of slots in registration order drives the placing pass and point queries. While an area
+// is in the world and not empty, its proxy has a leaf in one of two dynamic trees of
+// fattened bounding boxes (Box2D's): the tree of listening areas or the tree of quiet
+// ones. A candidate pair is two areas whose fat boxes overlap, at least one of them
+// listening: a Pair record (in one array, with a free list) saying whether the two shapes
+// touch now and whether they were reported as overlapping. Both proxies link to it from a
+// small list sorted by the partner's sequence number. The pairs reported as overlapping
+// are also kept in one list sorted by their two sequence numbers, which gives the stays
+// in order.
 //
-// A step. Bodies move. One pass over the proxy list places every area where its object
-// is now (and drops the proxies of areas that have gone once nothing refers to them).
-// Only an area that left its fat box touches the tree, with its displacement, so the box
-// is stretched ahead of it and a swimming fish re-enters the tree only every few steps.
-// While placing an area, its candidate pairs with areas placed before it are tested again
-// if either of the two changed; pairs where neither changed cost nothing, and nothing
-// ever sleeps. The broad-phase then hands over new candidates, which are tested at once.
-// Shapes are tested exactly, edges included: boxes at an angle by Box2D's GJK test
-// without skin, everything else directly. Pairs whose state changed are settled into
-// enter and leave reports (sorted: they are few); merging them into the sorted list of
-// overlapping pairs yields the stays. Only then are the reports delivered, each call
-// checking that its receiver is still there. Nothing is allocated per step once the
-// lists have grown to their working size.
+// A step. Bodies move. One pass over the slots in registration order places every area
+// where its object is now (and frees the slots of areas that have gone once nothing
+// refers to them). Only an area that left its fat box touches its tree, with its
+// displacement, so the box is stretched ahead of it and a swimming fish re-enters the
+// tree only every few steps. One pass over the pair array then tests again every pair
+// one of whose areas changed; pairs where neither changed cost a glance, and nothing ever
+// sleeps. What a test reads of an area (its boxes, its shape, when it last changed) lies
+// in an array of its own, apart from the rest of the proxy. Then every area that
+// (re)entered a tree looks for new candidates: in the listening tree, and in the quiet
+// one too when it listens itself, so two quiet areas are never even looked at together
+// (a field of fish costs one pass, not a pass per pair of fish). New candidates are
+// tested at once. Shapes are tested
+// exactly, edges included: boxes at an angle by Box2D's GJK test without skin, everything
+// else directly. Pairs whose state changed are settled into enter and leave reports
+// (sorted: they are few); merging them into the sorted list of overlapping pairs yields
+// the stays. Only then are the reports delivered, each call checking that its receiver is
+// still there. Nothing is allocated per step once the arrays have grown to their working
+// size.
+//
+// An area that starts listening (its object gained a listening component, or it was
+// marked) moves its leaf to the listening tree and so looks for its quiet neighbours
+// afresh; one that stops listening moves back and ends its pairs with quiet partners.
 //
 // An area that goes away between steps (destroyed, removed) tells the world from its
-// onDetach: it leaves the broad-phase at once, ending its pairs, and if a partner will
-// hear it leave, a stand-in copy is made while its object can still be read.
+// onDetach: it leaves its tree at once, ending its pairs, and if a partner will hear it
+// leave, a stand-in copy is made while its object can still be read.
 #include "core/Physics.h"
 
 #include "core/Behaviour.h"
@@ -38,36 +51,42 @@
 
 namespace ld {
 
-namespace detail {
+namespace {
 
 struct Link {
     std::uint64_t otherSeq;
     std::uint32_t pair;
 };
 
+// What a pair test reads of an area, in an array of its own: a step tests pairs all
+// over the world, and each test should cost a cache line or two per side.
+struct AreaBox {
+    b2AABB fat;                   // the leaf's box in the tree
+    b2AABB tight;                 // the shape's bounding box
+    b2Transform xf;               // shape.center and shape.angle, for Box2D
+    AreaShape shape;              // as last placed
+    std::uint64_t changedAt = 0;  // the step at which its place or size last changed
+};
+
+// The rest of what the placing pass reads.
 struct AreaProxy {
     TriggerArea* area = nullptr;  // null once the area has left its object
     GameObject* owner = nullptr;  // the area's object, valid while `area` is
-    std::weak_ptr<GameObject> ownerRef; // the same, for after the area has gone
     std::uint64_t seq = 0;        // registration order
-    std::uint64_t changedAt = 0;  // the step at which its place or size last changed
-    std::int32_t leaf = -1;       // broad-phase proxy while in the world and not empty
+    std::int32_t leaf = -1;       // in the tree of its kind while in the world and not empty
     bool inWorld = false;         // wanted at the last step
-    AreaShape shape;              // as last placed
+    bool listens = false;         // as last placed; says which tree holds the leaf
+    bool moved = false;           // (re)entered its tree this step
     Vec2 absScale{1, 1};
-    b2Transform xf;               // shape.center and shape.angle, for Box2D
-    b2AABB tight;                 // the shape's bounding box
-    b2AABB fat;                   // the leaf's box in the tree
     std::vector<Link> links;      // candidate pairs, by otherSeq
+};
+
+// What only an area's going away needs.
+struct GoneData {
+    std::weak_ptr<GameObject> ownerRef;  // the area's object, for after the area has gone
     std::shared_ptr<GameObject> standIn; // made when the area went while overlapping
     TriggerArea* standInArea = nullptr;
 };
-
-} // namespace detail
-
-using detail::AreaProxy;
-
-namespace {
 
 // An area's box in the tree is its bounding box grown by this margin (plus Box2D's own
 // small margin and a lead in the direction of motion); the tree hears of the area again
@@ -109,7 +128,7 @@ b2AABB boundsOf(const AreaShape& s, const b2Transform& xf) {
 }
 
 // Circle against box, in the box's frame.
-bool circleTouchesBox(const AreaProxy& circle, const AreaProxy& box) {
+bool circleTouchesBox(const AreaBox& circle, const AreaBox& box) {
     const b2Vec2 local = b2MulT(box.xf, b2Vec2(circle.shape.center.x, circle.shape.center.y));
     const float hx = box.shape.halfSize.x, hy = box.shape.halfSize.y;
     const float dx = local.x - std::clamp(local.x, -hx, hx);
@@ -118,7 +137,7 @@ bool circleTouchesBox(const AreaProxy& circle, const AreaProxy& box) {
 }
 
 // Whether two placed, non-empty areas overlap, edges included.
-bool shapesTouch(const AreaProxy& a, const AreaProxy& b) {
+bool shapesTouch(const AreaBox& a, const AreaBox& b) {
     if (!b2TestOverlap(a.tight, b.tight)) return false;
     using Kind = AreaShape::Kind;
     const bool circleA = a.shape.kind == Kind::circle, circleB = b.shape.kind == Kind::circle;
@@ -140,15 +159,17 @@ bool shapesTouch(const AreaProxy& a, const AreaProxy& b) {
 enum class ReportKind { leave, enter, stay };
 
 auto bySeq() {
-    return [](const detail::Link& l, std::uint64_t s) { return l.otherSeq < s; };
+    return [](const Link& l, std::uint64_t s) { return l.otherSeq < s; };
 }
+
+void* slotData(std::uint32_t slot) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)); }
 
 } // namespace
 
 struct PhysicsWorld::Impl {
     struct Pair {
-        AreaProxy* lo = nullptr; // the lower sequence number
-        AreaProxy* hi = nullptr;
+        std::uint32_t lo = 0;    // the slot with the lower sequence number
+        std::uint32_t hi = 0;
         bool candidate = true;   // fat boxes overlap; cleared when the pair is to go
         bool touching = false;   // the shapes overlap now
         bool inside = false;     // reported as overlapping
@@ -157,14 +178,19 @@ struct PhysicsWorld::Impl {
     };
     struct Report {
         std::uint64_t loSeq, hiSeq;
-        AreaProxy* lo;
-        AreaProxy* hi;
+        std::uint32_t lo, hi;
         std::uint32_t pair;
         bool operator<(const Report& o) const { return loSeq != o.loSeq ? loSeq < o.loSeq : hiSeq < o.hiSeq; }
     };
 
-    b2BroadPhase broadPhase;
-    std::vector<AreaProxy*> proxies;
+    b2DynamicTree trees[2];                 // [0] quiet areas, [1] listening ones
+    std::vector<AreaProxy> slots;
+    std::vector<AreaBox> boxes;             // by slot
+    std::vector<GoneData> gone;             // by slot
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<std::uint32_t> order;       // the registered slots, in registration order
+    std::vector<std::uint32_t> moves;       // slots that (re)entered a tree this step
+    std::vector<std::uint32_t> fellQuiet;   // slots that stopped listening this step
     std::uint64_t nextSeq = 0;
     std::vector<Pair> pairs;
     std::vector<std::uint32_t> freePairs;
@@ -178,14 +204,11 @@ struct PhysicsWorld::Impl {
     bool makingStandIn = false;
 
     ~Impl() {
-        for (AreaProxy* p : proxies) {
-            if (p->area) {
-                p->area->world_ = nullptr;
-                p->area->proxy_ = nullptr;
-            }
-            delete p; // stand-ins go with it; their areas were never registered
-        }
+        for (AreaProxy& p : slots)
+            if (p.area) p.area->world_ = nullptr; // stand-ins go with `gone`; never registered
     }
+
+    b2DynamicTree& treeOf(const AreaProxy& p) { return trees[p.listens ? 1 : 0]; }
 
     void markDirty(std::uint32_t id) {
         Pair& p = pairs[id];
@@ -197,27 +220,37 @@ struct PhysicsWorld::Impl {
     void test(std::uint32_t id) {
         Pair& pr = pairs[id];
         pr.testedAt = stepIndex;
+        const AreaBox& lo = boxes[pr.lo];
+        const AreaBox& hi = boxes[pr.hi];
         bool now = false;
-        if (!b2TestOverlap(pr.lo->fat, pr.hi->fat))
+        if (!b2TestOverlap(lo.fat, hi.fat))
             pr.candidate = false; // the boxes in the tree parted: the pair goes
         else
-            now = shapesTouch(*pr.lo, *pr.hi);
+            now = shapesTouch(lo, hi);
         if (now != pr.touching || !pr.candidate) {
             pr.touching = now;
             markDirty(id);
         }
     }
 
-    // Called by the broad-phase, after every area is placed, for fat boxes that overlap
-    // and one of which was just (re)inserted.
-    void AddPair(void* userA, void* userB) {
-        auto* a = static_cast<AreaProxy*>(userA);
-        auto* b = static_cast<AreaProxy*>(userB);
-        if (a->owner == b->owner) return; // areas on one object never report each other
-        if (a->seq > b->seq) std::swap(a, b);
-        auto it = std::lower_bound(a->links.begin(), a->links.end(), b->seq, bySeq());
-        if (it != a->links.end() && it->otherSeq == b->seq) {
-            if (pairs[it->pair].candidate && pairs[it->pair].testedAt != stepIndex) test(it->pair);
+    // Ends the pair at the next settle (a leave, if it was reported as overlapping).
+    void endPair(std::uint32_t id) {
+        Pair& pr = pairs[id];
+        pr.candidate = false;
+        pr.touching = false;
+        markDirty(id);
+    }
+
+    // Two areas whose fat boxes overlap, one of which just (re)entered its tree.
+    void addPair(std::uint32_t sa, std::uint32_t sb) {
+        if (slots[sa].owner == slots[sb].owner) return; // areas on one object never report each other
+        if (slots[sa].seq > slots[sb].seq) std::swap(sa, sb);
+        AreaProxy& a = slots[sa];
+        AreaProxy& b = slots[sb];
+        auto it = std::lower_bound(a.links.begin(), a.links.end(), b.seq, bySeq());
+        if (it != a.links.end() && it->otherSeq == b.seq) {
+            Pair& pr = pairs[it->pair];
+            if (pr.candidate && pr.testedAt != stepIndex) test(it->pair);
             return;
         }
         std::uint32_t id;
@@ -228,106 +261,177 @@ struct PhysicsWorld::Impl {
             id = freePairs.back();
             freePairs.pop_back();
         }
-        pairs[id] = Pair{a, b};
-        a->links.insert(it, {b->seq, id});
-        b->links.insert(std::lower_bound(b->links.begin(), b->links.end(), a->seq, bySeq()), {a->seq, id});
+        pairs[id] = Pair{sa, sb};
+        a.links.insert(it, {b.seq, id});
+        b.links.insert(std::lower_bound(b.links.begin(), b.links.end(), a.seq, bySeq()), {a.seq, id});
         test(id);
     }
 
-    static void unlink(AreaProxy* p, std::uint64_t otherSeq) {
-        auto it = std::lower_bound(p->links.begin(), p->links.end(), otherSeq, bySeq());
-        if (it != p->links.end() && it->otherSeq == otherSeq) p->links.erase(it);
+    static void unlink(AreaProxy& p, std::uint64_t otherSeq) {
+        auto it = std::lower_bound(p.links.begin(), p.links.end(), otherSeq, bySeq());
+        if (it != p.links.end() && it->otherSeq == otherSeq) p.links.erase(it);
     }
 
-    // Takes the area's leaf out of the tree; its pairs end at the next settle.
-    void dropLeaf(AreaProxy* p) {
-        if (p->leaf < 0) return;
-        broadPhase.DestroyProxy(p->leaf);
-        p->leaf = -1;
-        for (const detail::Link& l : p->links) {
-            Pair& pr = pairs[l.pair];
-            pr.candidate = false;
-            pr.touching = false;
-            markDirty(l.pair);
-        }
+    std::uint32_t partnerOf(const Pair& pr, std::uint32_t self) const { return pr.lo == self ? pr.hi : pr.lo; }
+
+    // Takes the area's leaf out of its tree; its pairs end at the next settle.
+    void dropLeaf(std::uint32_t s) {
+        AreaProxy& p = slots[s];
+        if (p.leaf < 0) return;
+        treeOf(p).DestroyProxy(p.leaf);
+        p.leaf = -1;
+        for (const Link& l : p.links) endPair(l.pair);
     }
 
-    void leaveWorld(AreaProxy* p) {
-        dropLeaf(p);
-        if (p->inWorld) {
-            p->inWorld = false;
+    void leaveWorld(std::uint32_t s) {
+        dropLeaf(s);
+        AreaProxy& p = slots[s];
+        if (p.inWorld) {
+            p.inWorld = false;
             --inWorldCount;
         }
     }
 
-    // Puts the area where its object is now, or takes it out of the world; then tests
-    // again its pairs with the areas placed before it.
-    void place(AreaProxy* p) {
-        const TriggerArea& a = *p->area;
-        const GameObject& o = *p->owner;
+    void bufferMove(std::uint32_t s) {
+        AreaProxy& p = slots[s];
+        if (p.moved) return;
+        p.moved = true;
+        moves.push_back(s);
+    }
+
+    // Puts the area where its object is now, or takes it out of the world.
+    void place(std::uint32_t slot) {
+        AreaProxy& p = slots[slot];
+        AreaBox& bx = boxes[slot];
+        const TriggerArea& a = *p.area;
+        const GameObject& o = *p.owner;
         AreaShape s;
         Vec2 absScale;
         const bool wanted = a.enabled() && o.isLive() && !o.isDestroyRequested() && a.place(s, absScale);
         if (!wanted) {
-            leaveWorld(p);
+            leaveWorld(slot);
             return;
         }
-        if (!p->inWorld) {
-            p->inWorld = true;
+        if (!p.inWorld) {
+            p.inWorld = true;
             ++inWorldCount;
         }
-        const AreaShape before = p->shape;
-        p->shape = s;
-        p->absScale = absScale;
+        const bool listens = a.reportsWanted() || o.answersTriggerReports();
+        if (listens != p.listens) {
+            // The leaf re-enters below, in the other tree, and looks for partners afresh;
+            // pairs with listening partners go on.
+            if (p.leaf >= 0) {
+                treeOf(p).DestroyProxy(p.leaf);
+                p.leaf = -1;
+            }
+            p.listens = listens;
+            if (!listens) fellQuiet.push_back(slot);
+        }
+        const AreaShape before = bx.shape;
+        bx.shape = s;
+        p.absScale = absScale;
         if (s.empty()) {
-            dropLeaf(p);
+            dropLeaf(slot);
             return;
         }
         const bool moved = !(before.center == s.center) || before.angle != s.angle;
-        if (p->leaf < 0 || moved || !sameGeometry(before, s)) {
-            p->changedAt = stepIndex;
-            p->xf.Set(b2Vec2(s.center.x, s.center.y), s.angle);
-            p->tight = boundsOf(s, p->xf);
-            if (p->leaf < 0) {
-                p->leaf = broadPhase.CreateProxy(grown(p->tight), p);
-                p->fat = broadPhase.GetFatAABB(p->leaf);
-            } else if (!p->fat.Contains(p->tight)) {
+        if (p.leaf < 0 || moved || !sameGeometry(before, s)) {
+            bx.changedAt = stepIndex;
+            bx.xf.Set(b2Vec2(s.center.x, s.center.y), s.angle);
+            bx.tight = boundsOf(s, bx.xf);
+            b2DynamicTree& tree = treeOf(p);
+            if (p.leaf < 0) {
+                p.leaf = tree.CreateProxy(grown(bx.tight), slotData(slot));
+                bx.fat = tree.GetFatAABB(p.leaf);
+                bufferMove(slot);
+            } else if (!bx.fat.Contains(bx.tight)) {
                 const b2Vec2 d(kLeadFactor * std::clamp(s.center.x - before.center.x, -kMaxDisplacement, kMaxDisplacement),
                                kLeadFactor * std::clamp(s.center.y - before.center.y, -kMaxDisplacement, kMaxDisplacement));
-                broadPhase.MoveProxy(p->leaf, grown(p->tight), d);
-                p->fat = broadPhase.GetFatAABB(p->leaf);
+                if (tree.MoveProxy(p.leaf, grown(bx.tight), d)) bufferMove(slot);
+                bx.fat = tree.GetFatAABB(p.leaf);
             }
         }
-        const bool changed = p->changedAt == stepIndex;
-        for (const detail::Link& l : p->links) {
-            if (l.otherSeq > p->seq) break; // those are placed later and test it then
-            const Pair& pr = pairs[l.pair];
-            if (pr.candidate && (changed || pr.lo->changedAt == stepIndex)) test(l.pair);
+    }
+
+    // Every pair one of whose areas moved or changed size is tested again; one pass over
+    // the pair array, in its order.
+    void testChangedPairs() {
+        for (std::uint32_t id = 0; id < pairs.size(); ++id) {
+            const Pair& pr = pairs[id];
+            if (pr.candidate && (boxes[pr.lo].changedAt == stepIndex || boxes[pr.hi].changedAt == stepIndex)) test(id);
         }
+    }
+
+    void freeSlot(std::uint32_t s) {
+        AreaProxy& p = slots[s];
+        std::vector<Link> links = std::move(p.links); // keeps its room for the next area
+        links.clear();
+        p = AreaProxy{};
+        p.links = std::move(links);
+        boxes[s] = AreaBox{};
+        gone[s] = GoneData{};
+        freeSlots.push_back(s);
     }
 
     void placeAll() {
         std::size_t w = 0;
-        for (std::size_t i = 0; i < proxies.size(); ++i) {
-            AreaProxy* p = proxies[i];
-            if (!p->area) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::uint32_t s = order[i];
+            if (!slots[s].area) {
                 // Gone: kept until its last reports have been delivered.
-                if (p->links.empty()) {
-                    delete p;
+                if (slots[s].links.empty()) {
+                    freeSlot(s);
                     continue;
                 }
-                proxies[w++] = p;
+                order[w++] = s;
                 continue;
             }
-            proxies[w++] = p;
-            place(p);
+            order[w++] = s;
+            place(s);
         }
-        proxies.resize(w);
+        order.resize(w);
+        // Once every area knows whether it listens now, whatever the order of placing:
+        // the pairs of two quiet areas end.
+        for (std::uint32_t s : fellQuiet)
+            for (const Link& l : slots[s].links)
+                if (!slots[partnerOf(pairs[l.pair], s)].listens) endPair(l.pair);
+        fellQuiet.clear();
+    }
+
+    // For each area that (re)entered its tree: the listening areas whose fat boxes meet
+    // its own, and the quiet ones too when it listens. When both of a pair moved, the
+    // lower slot reports it.
+    template <int Tree> struct TreeQuery {
+        Impl* world;
+        std::uint32_t self;
+        bool QueryCallback(std::int32_t leaf) {
+            const auto other =
+                static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(world->trees[Tree].GetUserData(leaf)));
+            if (other == self) return true;
+            if (world->slots[other].moved && other < self) return true;
+            world->addPair(self, other);
+            return true;
+        }
+    };
+
+    void findNewPairs() {
+        for (std::uint32_t s : moves) {
+            if (slots[s].leaf < 0) continue;
+            const b2AABB box = boxes[s].fat;
+            TreeQuery<1> listening{this, s};
+            trees[1].Query(&listening, box);
+            if (slots[s].listens) {
+                TreeQuery<0> quiet{this, s};
+                trees[0].Query(&quiet, box);
+            }
+        }
+        for (std::uint32_t s : moves) slots[s].moved = false;
+        moves.clear();
     }
 
     Report reportOf(std::uint32_t id) const {
         const Pair& p = pairs[id];
-        return {p.lo->seq, p.hi->seq, p.lo, p.hi, id};
+        return {slots[p.lo].seq, slots[p.hi].seq, p.lo, p.hi, id};
     }
 
     void settle() {
@@ -346,9 +450,9 @@ struct PhysicsWorld::Impl {
                 leaves.push_back(reportOf(id));
             }
             if (!p.candidate) {
-                unlink(p.lo, p.hi->seq);
-                unlink(p.hi, p.lo->seq);
-                freePairs.push_back(id); // reused only by the next step's broad-phase
+                unlink(slots[p.lo], slots[p.hi].seq);
+                unlink(slots[p.hi], slots[p.lo].seq);
+                freePairs.push_back(id); // reused only by the next step's search
             }
         }
         dirty.clear();
@@ -369,22 +473,23 @@ struct PhysicsWorld::Impl {
     }
 
     // `self` hears about `other`. Checked before every single call: a handler may have
-    // destroyed either side or changed the receiver's components. An area removed from
-    // an object that lives on still lets the object hear its leaves.
-    static void hear(AreaProxy* self, AreaProxy* other, ReportKind kind) {
+    // destroyed either side or changed the receiver's components (or added areas, which
+    // may move the slots: they are looked up again each time). An area removed from an
+    // object that lives on still lets the object hear its leaves.
+    void hear(std::uint32_t self, std::uint32_t other, ReportKind kind) {
         std::shared_ptr<GameObject> hold;
         for (std::size_t i = 0;; ++i) {
-            GameObject* obj = self->owner;
-            if (!self->area) {
+            GameObject* obj = slots[self].owner;
+            if (!slots[self].area) {
                 if (kind != ReportKind::leave) return;
-                if (!hold) hold = self->ownerRef.lock();
+                if (!hold) hold = gone[self].ownerRef.lock();
                 obj = hold.get();
                 if (!obj) return;
             }
             GameObject& o = *obj;
             if (!o.isLive() || o.isDestroyRequested()) return;
-            TriggerArea* otherArea = other->area;
-            if (!otherArea && kind == ReportKind::leave) otherArea = other->standInArea;
+            TriggerArea* otherArea = slots[other].area;
+            if (!otherArea && kind == ReportKind::leave) otherArea = gone[other].standInArea;
             if (!otherArea) return;
             const auto& comps = o.components();
             if (i >= comps.size()) return;
@@ -400,7 +505,7 @@ struct PhysicsWorld::Impl {
 
     void deliver() {
         delivering = true;
-        auto run = [](const std::vector<Report>& list, ReportKind kind) {
+        auto run = [this](const std::vector<Report>& list, ReportKind kind) {
             for (const Report& r : list) {
                 hear(r.lo, r.hi, kind);
                 hear(r.hi, r.lo, kind);
@@ -413,27 +518,28 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- an area that goes away ----
-    bool partnerWillHear(const AreaProxy* p) const {
-        for (const detail::Link& l : p->links) {
+    bool partnerWillHear(std::uint32_t s) const {
+        for (const Link& l : slots[s].links) {
             const Pair& pr = pairs[l.pair];
-            const AreaProxy* other = pr.lo == p ? pr.hi : pr.lo;
-            if (pr.inside && other->area) return true;
+            if (pr.inside && slots[partnerOf(pr, s)].area) return true;
         }
         return false;
     }
 
-    void makeStandIn(AreaProxy* p) {
+    void makeStandIn(std::uint32_t s) {
+        const AreaProxy& p = slots[s];
+        const AreaShape& shape = boxes[s].shape;
         makingStandIn = true;
-        auto obj = std::make_shared<GameObject>(p->owner->name);
-        obj->tag = p->owner->tag;
-        obj->setLocalPosition({p->shape.center.x, p->shape.center.y, 0});
-        obj->setLocalEulerAngles({0, 0, p->shape.angle * kRadToDeg});
-        obj->setLocalScale({p->absScale.x, p->absScale.y, 1});
-        TriggerArea* copy = p->area->addCopyTo(*obj);
+        auto obj = std::make_shared<GameObject>(p.owner->name);
+        obj->tag = p.owner->tag;
+        obj->setLocalPosition({shape.center.x, shape.center.y, 0});
+        obj->setLocalEulerAngles({0, 0, shape.angle * kRadToDeg});
+        obj->setLocalScale({p.absScale.x, p.absScale.y, 1});
+        TriggerArea* copy = p.area->addCopyTo(*obj);
         copy->setOffset({0, 0});
         makingStandIn = false;
-        p->standIn = std::move(obj);
-        p->standInArea = copy;
+        gone[s].standIn = std::move(obj);
+        gone[s].standInArea = copy;
     }
 };
 
@@ -449,27 +555,36 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::addArea(TriggerArea& a) {
     Impl& w = *impl_;
     if (w.makingStandIn || !a.owner()) return;
-    auto* p = new AreaProxy;
-    p->area = &a;
-    p->owner = a.owner();
-    p->ownerRef = a.owner()->weak_from_this();
-    p->seq = ++w.nextSeq;
-    w.proxies.push_back(p);
+    std::uint32_t s;
+    if (w.freeSlots.empty()) {
+        s = static_cast<std::uint32_t>(w.slots.size());
+        w.slots.emplace_back();
+        w.boxes.emplace_back();
+        w.gone.emplace_back();
+    } else {
+        s = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    }
+    AreaProxy& p = w.slots[s];
+    p.area = &a;
+    p.owner = a.owner();
+    p.seq = ++w.nextSeq;
+    w.gone[s].ownerRef = a.owner()->weak_from_this();
+    w.order.push_back(s);
     a.world_ = this;
-    a.proxy_ = p;
+    a.slot_ = s;
 }
 
 void PhysicsWorld::removeArea(TriggerArea& a) {
     Impl& w = *impl_;
-    AreaProxy* p = a.proxy_;
+    const std::uint32_t s = a.slot_;
     a.world_ = nullptr;
-    a.proxy_ = nullptr;
-    if (!p) return;
-    if (p->owner && (w.delivering || w.partnerWillHear(p))) w.makeStandIn(p);
-    w.leaveWorld(p);
-    p->area = nullptr;
-    p->owner = nullptr;
-    // The proxy itself goes at a later step, once its reports are out.
+    if (s >= w.slots.size() || w.slots[s].area != &a) return;
+    if (w.slots[s].owner && (w.delivering || w.partnerWillHear(s))) w.makeStandIn(s);
+    w.leaveWorld(s);
+    w.slots[s].area = nullptr;
+    w.slots[s].owner = nullptr;
+    // The slot itself is freed at a later step, once its reports are out.
 }
 
 void PhysicsWorld::addBody(RigidBody& b) {
@@ -512,7 +627,8 @@ void PhysicsWorld::step(float dt) {
     ++w.stepIndex;
     moveBodies(dt);
     w.placeAll();
-    w.broadPhase.UpdatePairs(&w);
+    w.testChangedPairs();
+    w.findNewPairs();
     w.settle();
     w.deliver();
     w.inStep = false;
@@ -520,15 +636,16 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::overlapPoint(Vec2 worldPoint, std::vector<TriggerArea*>& out) const {
     out.clear();
-    for (AreaProxy* p : impl_->proxies) {
-        if (!p->area) continue;
-        const TriggerArea& a = *p->area;
-        const GameObject& o = *p->owner;
+    for (std::uint32_t s : impl_->order) {
+        const AreaProxy& p = impl_->slots[s];
+        if (!p.area) continue;
+        const TriggerArea& a = *p.area;
+        const GameObject& o = *p.owner;
         if (!a.enabled() || !o.isLive() || o.isDestroyRequested()) continue;
-        AreaShape s;
+        AreaShape shape;
         Vec2 absScale;
-        if (!a.place(s, absScale)) continue; // inactive
-        if (s.contains(worldPoint)) out.push_back(p->area);
+        if (!a.place(shape, absScale)) continue; // inactive
+        if (shape.contains(worldPoint)) out.push_back(p.area);
     }
 }
 

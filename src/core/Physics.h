@@ -6,7 +6,8 @@
 //   2 every enabled area of a live, active object that is not being destroyed is placed
 //     where its object is now; the others are out of the world
 //   3 the overlaps are brought up to date: two areas overlap when their shapes share a
-//     point, edges included; areas on the same object never report each other
+//     point, edges included; areas on the same object never report each other, and
+//     neither do two quiet areas (below)
 //   4 the reports of this step are delivered, in this order:
 //       onTriggerLeave for every pair that stopped overlapping,
 //       onTriggerEnter for every pair that started overlapping,
@@ -17,6 +18,18 @@
 //     their objects): by the earlier area, then by the other; the object of the earlier
 //     area hears first. Each side's object passes the call, in component order, to every
 //     enabled behaviour on it that has awoken; the argument is the other area.
+//
+// Who is paired: an area listens when its object carries a component that answers
+// trigger reports (a behaviour class overriding onTriggerEnter, Stay or Leave, enabled or
+// not; Component::answersTriggerReports) or when the area is marked with
+// setReportsWanted. A listening area is paired with every area it overlaps; two quiet
+// areas never are: neither could hear the other, and a field of fish would otherwise
+// cost a pair for every two fish that touch. Quiet areas are still found by point
+// queries and by the listening areas they touch. Reports belong to the pair: an object
+// that gains its first listening component hears enter, at the next step, for every
+// quiet area it already overlaps, and stay for the listening ones (that pair went on);
+// one that loses its last one ends its pairs with quiet areas, unheard. overlapCount()
+// counts the pairs made.
 //
 // Going away: an area that is disabled, whose object is deactivated, destroyed or put
 // under a template, or that is removed from its object, is out of the world at the next
@@ -32,11 +45,12 @@
 // still there. A report is still delivered when a handler earlier in the same step
 // changed the other area; the consequences are reported at the next step.
 //
-// Under the hood: Box2D's broad-phase (its dynamic tree of fattened boxes) finds the pairs
-// of areas that may overlap, and each pair is tested exactly when one of its areas moved
-// or changed size (boxes at an angle by Box2D's GJK overlap test). Nothing sleeps, so a
-// pair that never moves keeps its stays. Cost per step: one pass over the areas, plus
-// work for the areas that moved and for the pairs that overlap.
+// Under the hood: two of Box2D's dynamic trees of fattened boxes, one for listening
+// areas and one for quiet ones, find the pairs of areas that may overlap, and each pair
+// is tested exactly when one of its areas moved or changed size (boxes at an angle by
+// Box2D's GJK overlap test). Nothing sleeps, so a pair that never moves keeps its stays.
+// Cost per step: one pass over the areas, plus work for the areas that moved and for the
+// pairs made.
 #pragma once
 
 #include "core/Engine.h"
@@ -74,7 +88,8 @@ public:
     Vec2 gravity() const { return gravity_; }
     void setGravity(Vec2 g) { gravity_ = g; }
 
-    // Diagnostics: areas in the world at the last step, and pairs overlapping then.
+    // Diagnostics: areas in the world at the last step, and pairs (at least one side
+    // listening) overlapping then.
     std::size_t areaCount() const;
     std::size_t overlapCount() const;
 

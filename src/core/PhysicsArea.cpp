@@ -27,7 +27,8 @@ bool AreaShape::contains(Vec2 p) const {
 
 // ---- TriggerArea ------------------------------------------------------------------
 
-TriggerArea::TriggerArea(const TriggerArea& o) : Component(o), enabled_(o.enabled_), offset_(o.offset_) {}
+TriggerArea::TriggerArea(const TriggerArea& o)
+    : Component(o), enabled_(o.enabled_), reportsWanted_(o.reportsWanted_), offset_(o.offset_) {}
 
 TriggerArea::~TriggerArea() {
     if (world_) world_->removeArea(*this);

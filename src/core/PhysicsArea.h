@@ -14,14 +14,12 @@
 #include "core/Math.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace ld {
 
 class GameObject;
 class PhysicsWorld;
-namespace detail {
-struct AreaProxy;
-}
 
 // Where an area lies in the world at this moment.
 struct AreaShape {
@@ -49,6 +47,11 @@ public:
     // A disabled area is out of the world: its partners hear it leave at the next step.
     bool enabled() const { return enabled_; }
     void setEnabled(bool e) { enabled_ = e; }
+    // A quiet area (one whose object has no component answering trigger reports) is
+    // paired only with areas that listen; marked as wanting reports, it is paired like a
+    // listening one with every area it touches. Default false. Copies carry the mark.
+    bool reportsWanted() const { return reportsWanted_; }
+    void setReportsWanted(bool w) { reportsWanted_ = w; }
     // The area's centre in the object's local units (scaled, turned and mirrored with it).
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 o) { offset_ = o; }
@@ -75,9 +78,10 @@ private:
     virtual TriggerArea* addCopyTo(GameObject& obj) const = 0;
 
     bool enabled_ = true;
+    bool reportsWanted_ = false;
     Vec2 offset_{};
     PhysicsWorld* world_ = nullptr;   // the world this area is registered with
-    detail::AreaProxy* proxy_ = nullptr;
+    std::uint32_t slot_ = 0;          // its record in that world
 };
 
 // A rectangle, axis-aligned in the object's local frame.

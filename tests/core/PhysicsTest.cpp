@@ -276,6 +276,128 @@ TEST_F(PhysicsTest, AreasOnOneObjectDoNotReportEachOther) {
     EXPECT_EQ(engine.physics().areaCount(), 2u);
 }
 
+// ---- who is paired ---------------------------------------------------------------------
+
+// A behaviour without trigger handlers: its object stays quiet.
+class Quiet : public Behaviour {
+    LD_COMPONENT(Quiet)
+public:
+    void update() override {}
+};
+
+// One handler, inherited from a base class that is not a component itself.
+class LeaveHandler : public Behaviour {
+public:
+    void onTriggerLeave(TriggerArea&) override {}
+};
+class InheritedListener final : public LeaveHandler {
+    LD_COMPONENT(InheritedListener)
+};
+
+struct PairingCase {
+    const char* name;
+    std::function<void(GameObject& a)> setUp; // A (under "holder") overlaps B; neither listens
+    std::size_t pairs;
+};
+
+TEST_F(PhysicsTest, TwoQuietAreasAreNeverPairedYetBothAreFoundUnderAPoint) {
+    const std::vector<PairingCase> cases = {
+        {"neither listens", [](GameObject&) {}, 0},
+        {"a behaviour without trigger handlers", [](GameObject& a) { a.addComponent<Quiet>(); }, 0},
+        {"a listener on the parent", [](GameObject& a) { a.parent()->addComponent<Listener>(); }, 0},
+        {"A listens", [](GameObject& a) { a.addComponent<Listener>(); }, 1},
+        {"A's listener is disabled", [](GameObject& a) { a.addComponent<Listener>()->setEnabled(false); }, 1},
+        {"A's handler is inherited", [](GameObject& a) { a.addComponent<InheritedListener>(); }, 1},
+        {"A's area wants reports", [](GameObject& a) { a.getComponent<BoxArea>()->setReportsWanted(true); }, 1},
+        {"a copy of an area that wants reports",
+         [](GameObject& a) {
+             GameObject* t = a.scene()->createTemplate("T");
+             t->addComponent<BoxArea>()->setReportsWanted(true);
+             Engine::current().instantiate(*t, Vec3{0, 0, 0}, &a);
+             a.removeComponent(a.getComponent<BoxArea>());
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.registerScene("S", [&](Scene& s) {
+            GameObject* a = s.createObject("A", s.createObject("holder"));
+            a->addComponent<BoxArea>();
+            s.createObject("B")->setLocalPosition({0.5f, 0, 0});
+            s.roots()[1]->addComponent<BoxArea>();
+        });
+        engine.loadSceneNow("S");
+        c.setUp(*engine.find("A"));
+        run(2);
+        EXPECT_EQ(engine.physics().overlapCount(), c.pairs);
+        EXPECT_EQ(engine.physics().areaCount(), 2u);
+        EXPECT_EQ(engine.physics().overlapPoint({0.25f, 0}).size(), 2u);
+    }
+}
+
+TEST_F(PhysicsTest, AnObjectThatStartsListeningHearsEnterForQuietAreasAndStayForPairsThatWentOn) {
+    GameObject* a = make("A", {0, 0});
+    a->addComponent<BoxArea>();
+    GameObject* b = make("B", {0.5f, 0});
+    b->addComponent<BoxArea>();
+    GameObject* c = make("C", {0, 0.5f}); // touches both
+    c->addComponent<BoxArea>();
+    listen(c, "C");
+    run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"C enter A @1", "C enter B @1"}));
+    log.clear();
+
+    Listener* la = listen(a, "A");
+    run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter B @2", "A stay C @2", "C stay A @2", "C stay B @2"}));
+    EXPECT_EQ(engine.physics().overlapCount(), 3u);
+    log.clear();
+
+    // Removed at the end of the next frame: disabled meanwhile, so A hears nothing more,
+    // and its pair with B ends unheard one step later.
+    a->removeComponent(la);
+    run(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"C stay A @3", "C stay B @3", "C stay A @4", "C stay B @4"}));
+    EXPECT_EQ(engine.physics().overlapCount(), 2u);
+}
+
+TEST_F(PhysicsTest, OneObjectFallingQuietAsAnotherStartsListeningGivesTheSameReportsInEitherOrder) {
+    // A, B and C overlap one another; only C listens. In frame 3, C's listener is removed
+    // (gone by step 4) and B gets one: at step 4, A and C are both quiet and part; B meets
+    // A afresh and goes on with C.
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "made C, B, A" : "made A, B, C");
+        log.clear();
+        engine.registerScene("S", [&](Scene& s) {
+            const std::vector<std::pair<const char*, Vec2>> made = {{"A", {0, 0}}, {"B", {0.5f, 0}}, {"C", {0, 0.5f}}};
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const auto& [name, at] = made[reversed ? made.size() - 1 - i : i];
+                GameObject* o = s.createObject(name);
+                o->setLocalPosition({at.x, at.y, 0});
+                o->addComponent<BoxArea>();
+            }
+        });
+        engine.loadSceneNow("S");
+        const int base = static_cast<int>(Time::frameCount());
+        GameObject* objA = engine.find("A");
+        GameObject* objB = engine.find("B");
+        GameObject* objC = engine.find("C");
+        Listener* lc = listen(objC, "C");
+        auto* actor = objA->addComponent<Actor>();
+        actor->atFrame = base + 3;
+        actor->action = [&] {
+            objC->removeComponent(lc);
+            listen(objB, "B");
+        };
+        run(4);
+        std::vector<std::string> atStep4;
+        for (auto& l : log)
+            if (l.substr(l.rfind('@') + 1) == std::to_string(base + 4)) atStep4.push_back(l.substr(0, l.rfind('@')));
+        EXPECT_EQ(atStep4, (std::vector<std::string>{"B enter A ", "B stay C "}));
+        EXPECT_EQ(engine.physics().overlapCount(), 2u);
+    }
+}
+
 // ---- areas that go away --------------------------------------------------------------
 
 struct GoneCase {

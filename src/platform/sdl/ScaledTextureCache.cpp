@@ -45,6 +45,17 @@ const ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& 
     return &(sources_[file] = s);
 }
 
+void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
+    if (!argb) return;
+    if (auto it = sources_.find(file); it != sources_.end()) {
+        bytes_ -= static_cast<size_t>(it->second.surface->pitch) * static_cast<size_t>(it->second.surface->h);
+        SDL_FreeSurface(it->second.surface);
+        sources_.erase(it);
+    }
+    bytes_ += static_cast<size_t>(argb->pitch) * static_cast<size_t>(argb->h);
+    sources_[file] = Source{argb, allOpaque(argb), frame_};
+}
+
 SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool& opaque) {
     const auto key = std::make_tuple(file, w, h);
     if (auto it = entries_.find(key); it != entries_.end()) {

@@ -27,6 +27,9 @@ public:
     // The image in `file` scaled to w x h pixels, or null when it cannot be made.
     // `opaque` tells whether every pixel of it is fully opaque.
     SDL_Texture* get(const std::string& file, int w, int h, bool& opaque);
+    // Takes the image of `file` already decoded (ARGB8888) as the source of its copies,
+    // so that the file is not decoded again; the cache frees it.
+    void adopt(const std::string& file, SDL_Surface* argb);
     // Forgets what has not been used for a while once the cache holds too much.
     void endFrame();
     size_t bytes() const { return bytes_; }

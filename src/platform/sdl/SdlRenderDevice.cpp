@@ -59,7 +59,17 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
     SDL_Texture* tex = nullptr;
     if (!sprite.file.empty()) {
         if (failed_.count(sprite.file)) return nullptr;
-        tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+        if (scaled_) {
+            // Decoded once: the texture and the scaled copies both come from this image.
+            SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
+            SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
+            tex = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+            if (tex) scaled_->adopt(sprite.file, argb);
+            else if (argb) SDL_FreeSurface(argb);
+        } else {
+            tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+        }
         if (!tex) {
             failed_.insert(sprite.file);
             debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
