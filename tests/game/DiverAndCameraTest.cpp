@@ -114,7 +114,8 @@ TEST(CameraLimits, KeepTheViewInsideTheLevel) {
 // level's bottom-left corner: the limits are those of the new view, and the camera comes
 // inside them, so the view never shows what lies beyond the background.
 TEST(CameraLimits, AreWorkedOutAgainWhenTheScreenChangesSize) {
-    Engine engine(EngineConfig{1024, 768, 1, "."});
+    TempDir data;
+    Engine engine(EngineConfig{1024, 768, 1, data.path()});
     registerGameScenes(engine);
     engine.loadSceneNow("GamePlay1");
     auto* cam = engine.mainCamera()->gameObject().getComponent<SmoothCamera2D>();
