@@ -1,6 +1,7 @@
 #include "scenes/MenuScenes.h"
 
 #include "audio/SoundAndMusicController.h"
+#include "audio/SoundManager.h"
 #include "core/Animation.h"
 #include "core/Engine.h"
 #include "core/Tween.h"
@@ -110,6 +111,11 @@ void buildMenu(Scene& s) {
     });
     kit::button(s, canvas, "AquariumButton", "UI/button_aquarium", {270, 270}, {470, -300, 0}, [loader] {
         if (loader) loader->openScene("Aquarium");
+    });
+    // The fish book: its voice says what it is as the book opens.
+    kit::button(s, canvas, "FishBookButton", "UI/button_book", {320, 320}, {-790, 10, 0}, [loader] {
+        playVoiceLine("Sounds_Intro/book_");
+        if (loader) loader->openScene("FishBook");
     });
     // Shown once the internet check has passed; it leads to the grown-ups' question.
     Button* moreGames = kit::button(s, canvas, "MoreGamesButton", "MoreGames/button_more_games", {270, 270},

@@ -3,6 +3,7 @@
 #include "core/Animation.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Sprite.h"
 #include "core/UIButton.h"
 #include "scenes/FishTemplates.h"
 #include "scenes/SceneKit.h"
@@ -13,7 +14,14 @@ namespace ld::kit {
 
 GameObject* backdrop(Scene& s, const std::string& path) {
     // Far behind the fish and decorations, which stand at z = 0.
-    return sprite(s, nullptr, "Backdrop", path, {0, 0, 50}, -100);
+    GameObject* b = sprite(s, nullptr, "Backdrop", path, {0, 0, 50}, -100);
+    // A screen wider than the picture (21:9 against art drawn for 20:9) gets it a little
+    // larger, so that no bare colour shows beside it.
+    if (auto& art = b->getComponent<SpriteRenderer>()->sprite; art && art->width > 0) {
+        const float wide = (viewSize().x + 8) / 100 / art->worldSize().x;
+        if (wide > 1) b->setLocalScale({wide, wide, 1});
+    }
+    return b;
 }
 
 GameObject* swimmingFish(Scene& s, GameObject& group, int number, Vec2 start, float speed, float scale) {

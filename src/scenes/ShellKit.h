@@ -18,7 +18,7 @@ class Scene;
 namespace kit {
 
 // A full-screen picture (art at 100 px per unit, 3400 x 1536 so it covers screens up to
-// 20:9) as a world sprite behind everything else.
+// 20:9) as a world sprite behind everything else; enlarged for a wider screen.
 GameObject* backdrop(Scene& s, const std::string& spritePath);
 
 // A decorative fish made of fish N's body and tail art, under group. Once its Animator
