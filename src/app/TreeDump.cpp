@@ -1,6 +1,8 @@
 #include "app/TreeDump.h"
 
+#include "core/Audio.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/SceneDrawer.h"
 #include "core/UI.h"
 
@@ -36,6 +38,17 @@ std::string rectText(const ScreenRect& r) {
     char buf[96];
     std::snprintf(buf, sizeof buf, " rect %ld %ld %ld %ld", x0, y0, x1 - x0, y1 - y0);
     return buf;
+}
+
+// The resource path a clip was built to: its file within the asset folder, without the
+// file's extension.
+std::string clipPath(Engine& engine, const AudioClip& clip) {
+    const std::string folder = engine.resources().assetFolder() + "/";
+    if (clip.file.size() <= folder.size() || clip.file.compare(0, folder.size(), folder) != 0) return clip.name;
+    std::string path = clip.file.substr(folder.size());
+    if (const auto dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
+        path.erase(dot);
+    return path;
 }
 
 } // namespace
@@ -75,6 +88,12 @@ std::string dumpTree(Engine& engine) {
     if (auto* s = engine.activeScene()) walkRoots(s->roots());
     out += "persistent\n";
     walkRoots(engine.persistentRoots());
+    out += "sounds\n";
+    engine.forEachLive([&](GameObject& o) {
+        if (auto* src = o.getComponent<AudioSource>(); src && src->clip)
+            out += "  " + o.name + " clip " + clipPath(engine, *src->clip) +
+                   (src->isPlaying() ? " playing" : " stopped") + "\n";
+    });
     return out;
 }
 

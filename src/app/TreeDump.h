@@ -18,6 +18,11 @@ class Engine;
 // the window. There is none for an object that is not shown (off, or below an object that
 // is off), that draws nothing and is no UI element with a size, or without a main camera.
 // Canvases are placed over the camera first, as drawing a frame would.
+//
+// Last come "sounds" and, one a line, every audio source that holds a clip, in tree order:
+//   name clip PATH playing|stopped
+// PATH is the clip's resource path ("Sound_Info_1/fish3"); a clip made in code that has
+// no file gives its name.
 std::string dumpTree(Engine& engine);
 
 } // namespace ld

@@ -84,7 +84,7 @@ void FishBookController::tapEntry(int entry) {
         bigView->setLocalScale({0.6f, 0.6f, 1});
         Tween::scaleTo(bigView.get(), {1, 1, 1}, {.time = 0.35f, .easing = Ease::easeOutBack});
         setTag(backButton, "Untagged");
-        bigView->tag = kBackTag;
+        setTag(closeButton, kBackTag);
     }
     open_ = entry;
     // Only fish talk; an object is shown large without a line.
@@ -100,10 +100,8 @@ void FishBookController::tapEntry(int entry) {
 void FishBookController::closeView() {
     if (open_ < 0) return;
     open_ = -1;
-    if (bigView) {
-        bigView->setActive(false);
-        bigView->tag = "Untagged";
-    }
+    if (bigView) bigView->setActive(false);
+    setTag(closeButton, "Untagged");
     setTag(backButton, kBackTag);
     // The lines stop with the picture.
     if (GameObject* voice = findObject("Sound&MusicManager"))

@@ -11,7 +11,7 @@
 // one only wiggles it.
 //
 // The large view (`bigView`) shows the card's picture in `bigPicture` and its name in
-// `bigName`. While it is open its object carries the tag "BackButton" in place of
+// `bigName`. While it is open `closeButton` carries the tag "BackButton" in place of
 // `backButton`, so the back key closes the view before it leaves the book.
 #pragma once
 
@@ -44,6 +44,7 @@ public:
     Ref<Image> bigPicture;
     Ref<Text> bigName;
     Ref<GameObject> backButton;
+    Ref<GameObject> closeButton; // on the large view
     Color silhouette = Color::rgb(0x0B1A26);
 
     void start() override;

@@ -8,8 +8,8 @@
 //     Previous, Next  the page arrows, beside the book
 //     Dots        a dot per page, its Fill (child 0) lit on the page shown
 //     BackButton  to the menu
-//     FishView    the large view over everything; a tap on it closes it
-//                 Frame / Picture (a tap speaks again), Frame / Name
+//     FishView    the large view over everything; a tap on it beside the frame closes it
+//                 Frame / BigPicture (a tap speaks again), Frame / BigName, Frame / CloseView
 #include "scenes/shell/FishBookScene.h"
 
 #include "core/Engine.h"
@@ -175,13 +175,17 @@ void buildFishBook(Scene& s) {
     shade->tintWhenDisabled = false;
     GameObject* frame = kit::image(s, &shade->gameObject(), "Frame", "UI/panel", {1400, 1000}, {0, -10, 0});
     imageOf(frame)->raycastTarget = false;
-    Button* bigPicture = kit::button(s, frame, "Picture", "", {1100, 620}, {0, 90, 0}, [bookRef] {
+    Button* bigPicture = kit::button(s, frame, "BigPicture", "", {1100, 620}, {0, 90, 0}, [bookRef] {
         if (bookRef) bookRef->tapEntry(bookRef->openEntry());
     });
     imageOf(&bigPicture->gameObject())->preserveAspect = true;
     imageOf(&bigPicture->gameObject())->hideWithoutSprite = true;
     book->bigPicture = Ref<Image>(imageOf(&bigPicture->gameObject()));
-    book->bigName = Ref<Text>(kit::text(s, frame, "Name", "", 96, {1200, 160}, {0, -350, 0}, kInk));
+    book->bigName = Ref<Text>(kit::text(s, frame, "BigName", "", 96, {1200, 160}, {0, -350, 0}, kInk));
+    Button* close = kit::button(s, frame, "CloseView", "UI/button_back", {170, 170}, {-640, 440, 0}, [bookRef] {
+        if (bookRef) bookRef->closeView();
+    });
+    book->closeButton = Ref<GameObject>(&close->gameObject());
     book->bigView = Ref<GameObject>(&shade->gameObject());
     shade->gameObject().setActive(false);
 
