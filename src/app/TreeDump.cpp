@@ -43,6 +43,7 @@ std::string rectText(const ScreenRect& r) {
 // The resource path a clip was built to: its file within the asset folder, without the
 // file's extension.
 std::string clipPath(Engine& engine, const AudioClip& clip) {
+    if (engine.resources().assetFolder().empty()) return clip.name;
     const std::string folder = engine.resources().assetFolder() + "/";
     if (clip.file.size() <= folder.size() || clip.file.compare(0, folder.size(), folder) != 0) return clip.name;
     std::string path = clip.file.substr(folder.size());

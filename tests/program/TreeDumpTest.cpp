@@ -1,6 +1,8 @@
 // The tree dump's on-screen rectangles: a tiny scene of sprites and a canvas button seen
 // by a camera that is off the origin, at two screen sizes.
 #include "app/TreeDump.h"
+#include "common/TempDir.h"
+#include "core/Audio.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Sprite.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -128,6 +131,31 @@ TEST(TreeDump, UIRectangleIsCentredWhereATapObjectTaps) {
     const Vec3 tap = engine.mainCamera()->worldToScreen(engine.find("Play")->position());
     EXPECT_NEAR(x + w / 2.0f, tap.x, 1);
     EXPECT_NEAR(y + h / 2.0f, 768 - tap.y, 1);
+}
+
+// The sounds section names each clip by the resource path it was built to, so that a
+// replay can tell the boy's line from the girl's ("Sound_Info_0/fish3", "Sound_Info_1/fish3").
+TEST(TreeDump, SoundsNameEachSourcesClipByItsResourcePath) {
+    ld::test::TempDir assets;
+    std::ofstream(assets.path() + "/index.json")
+        << R"({"clips": {"Sound_Info_1/fish3": {"file": "Sound_Info_1/fish3.ogg", "length": 2.5}}})";
+    Engine engine(EngineConfig{1024, 768});
+    ASSERT_TRUE(engine.resources().loadIndex(assets.path()));
+    auto made = std::make_shared<AudioClip>();
+    made->name = "beep";
+    engine.registerScene("Voices", [&](Scene& s) {
+        auto* voice = s.createObject("Voice")->addComponent<AudioSource>();
+        voice->clip = engine.resources().loadClip("Sound_Info_1/fish3");
+        s.createObject("Beeper")->addComponent<AudioSource>()->clip = made;
+        s.createObject("Quiet")->addComponent<AudioSource>();
+    });
+    engine.loadSceneNow("Voices");
+    engine.frame(1.0f / 60);
+    engine.find("Voice")->getComponent<AudioSource>()->play();
+    const std::string dump = dumpTree(engine);
+    const size_t sounds = dump.find("\nsounds\n");
+    ASSERT_NE(sounds, std::string::npos) << dump;
+    EXPECT_EQ(dump.substr(sounds + 1), "sounds\n  Voice clip Sound_Info_1/fish3 playing\n  Beeper clip beep stopped\n");
 }
 
 } // namespace
