@@ -63,6 +63,13 @@ void FishBookController::showPage(int page) {
             if (GameObject* fill = dots->child(i) ? dots->child(i)->child(0) : nullptr) fill->setActive(i == page_);
 }
 
+void FishBookController::turnTo(int page) {
+    const int before = page_;
+    showPage(page);
+    if (page_ != before && page_ < static_cast<int>(pageVoices.size()))
+        playVoiceLine(pageVoices[static_cast<size_t>(page_)]);
+}
+
 bool FishBookController::isFound(int entry) const {
     return entry >= 0 && entry < static_cast<int>(found_.size()) && found_[static_cast<size_t>(entry)];
 }

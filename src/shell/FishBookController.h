@@ -37,6 +37,9 @@ public:
     std::vector<Entry> entries;
     std::vector<Ref<GameObject>> pages;  // one shown at a time
     std::vector<std::string> pageTitles; // one per page, shown in `title`
+    // One per page: the voice line that says the title as the page is turned to, a path
+    // to which the character index is added ("Sounds_Intro/book_page1_").
+    std::vector<std::string> pageVoices;
     Ref<Text> title;
     Ref<GameObject> previousButton, nextButton; // hidden on the first and the last page
     Ref<GameObject> dots;                       // child i lit on page i (its child 0 shown)
@@ -50,9 +53,11 @@ public:
     void start() override;
 
     int page() const { return page_; }
+    // Shows a page without a word (the first one, as the book opens).
     void showPage(int page);
-    void nextPage() { showPage(page_ + 1); }
-    void previousPage() { showPage(page_ - 1); }
+    // The arrows: the page turns, and its title is spoken.
+    void nextPage() { turnTo(page_ + 1); }
+    void previousPage() { turnTo(page_ - 1); }
 
     // What the progress said before the first frame.
     bool isFound(int entry) const;
@@ -66,6 +71,8 @@ public:
     static std::string voicePath(int character, const std::string& key);
 
 private:
+    void turnTo(int page);
+
     std::vector<bool> found_;
     int page_ = 0;
     int open_ = -1;

@@ -29,14 +29,17 @@ struct FishBookTest : ShellFixture {
         store.setInt("GameCharacter", 1);
     }
     // Opens the book; the voices of the fish that a test taps are made in code.
-    void open(int w = 1366, int h = 768) {
+    void open(int w = 1366, int h = 768, const std::string& scene = "FishBook") {
         start(w, h);
-        for (const char* path : {"Sound_Info_0/fish3", "Sound_Info_1/fish3", "Sound_Info_1/fish2"}) {
+        std::vector<std::string> voices{"Sound_Info_0/fish3", "Sound_Info_1/fish3", "Sound_Info_1/fish2",
+                                        "Sounds_Intro/book_1"};
+        for (int p = 1; p <= 5; ++p) voices.push_back("Sounds_Intro/book_page" + std::to_string(p) + "_1");
+        for (const auto& path : voices) {
             auto clip = std::make_shared<AudioClip>();
             clip->length = 4;
             engine->resources().addClip(path, clip);
         }
-        engine->loadSceneNow("FishBook");
+        engine->loadSceneNow(scene);
         frames(2); // the effect player follows the sound setting from its first physics step
     }
     FishBookController& book() { return *find("FishBook")->getComponent<FishBookController>(); }
@@ -172,12 +175,20 @@ TEST_F(FishBookTest, WithSoundOffAFoundFishOpensSilently) {
     EXPECT_FALSE(voice().isPlaying());
 }
 
+// The arrows turn the pages and a voice says each page's title; the book opens on the
+// first page without a word, since the menu's line may still be playing.
 TEST_F(FishBookTest, ArrowsPageThroughTheAreasToTheObjectsAndStopAtTheEnds) {
     open();
+    EXPECT_FALSE(voice().isPlaying());
     const char* titles[] = {"Coral Reef", "Kelp Forest", "Open Ocean", "Deep Sea", "Found Treasures"};
     for (int p = 0; p < 5; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(book().page(), p);
+        if (p > 0) {
+            EXPECT_TRUE(voice().isPlaying());
+            EXPECT_EQ(voice().clip,
+                      engine->resources().loadClip("Sounds_Intro/book_page" + std::to_string(p + 1) + "_1"));
+        }
         EXPECT_EQ(find("Title")->child(0)->getComponent<Text>()->text, titles[p]);
         EXPECT_EQ(find("Previous") != nullptr, p > 0);
         EXPECT_EQ(find("Next") != nullptr, p < 4);
@@ -214,9 +225,11 @@ TEST_F(FishBookTest, TheBackKeyClosesTheLargeViewFirstThenLeavesForTheMenu) {
     EXPECT_EQ(scene(), "Menu");
 }
 
-TEST_F(FishBookTest, TheMenusBookButtonOpensTheBook) {
-    load("Menu");
+TEST_F(FishBookTest, TheMenusBookButtonSaysWhatItIsAndOpensTheBook) {
+    open(1366, 768, "Menu");
     ASSERT_TRUE(tapObject("FishBookButton"));
+    EXPECT_TRUE(voice().isPlaying());
+    EXPECT_EQ(voice().clip, engine->resources().loadClip("Sounds_Intro/book_1"));
     seconds(2.5f);
     EXPECT_EQ(scene(), "FishBook");
 }

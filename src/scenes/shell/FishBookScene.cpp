@@ -107,6 +107,7 @@ void buildFishBook(Scene& s) {
         book->pages.emplace_back(p);
         const std::string title = a <= kAreas ? "title_area" + std::to_string(a) : "title_objects";
         book->pageTitles.emplace_back(fishBookText(title));
+        book->pageVoices.push_back("Sounds_Intro/book_page" + std::to_string(a) + "_");
     }
 
     // Two rows of five on each area's page, in the roster's order.
