@@ -15,6 +15,7 @@
 #include "scenes/aquarium/AquariumScene.h"
 #include "scenes/collectibles/CollectibleTemplates.h"
 #include "scenes/minigames/MiniGameReview.h"
+#include "scenes/shell/ParentsCornerScene.h"
 
 namespace ld {
 
@@ -31,6 +32,8 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("GamePlay3", [](Scene& s) { buildLevel(s, gamePlay3()); });
     engine.registerScene("GamePlay4", [](Scene& s) { buildLevel(s, gamePlay4()); });
     engine.registerScene("Aquarium", buildAquarium);
+    engine.registerScene("ParentsCorner", buildParentsCorner);
+    engine.registerScene("SeeYouLater", buildSeeYouLater);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
     registerMiniGameReviews(engine);
