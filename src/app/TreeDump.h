@@ -18,6 +18,9 @@ class Engine;
 // the window. There is none for an object that is not shown (off, or below an object that
 // is off), that draws nothing and is no UI element with a size, or without a main camera.
 // Canvases are placed over the camera first, as drawing a frame would.
+// Last come "texts" and one line per shown text label of the active scene that says
+// something: its path of names from the root, joined by "/", and its text in quotes:
+//   GateCanvas/GrownUpGate/GatePanel/GateBox/Question "23 + 45"
 std::string dumpTree(Engine& engine);
 
 } // namespace ld

@@ -15,9 +15,15 @@ namespace ld {
 
 namespace {
 
-// How far a wrong answer lies from the sum: near misses and slips of a ten.
-constexpr int kOffsets[] = {-20, -11, -10, -9, -2, -1, 1, 2, 9, 10, 11, 20};
-constexpr int kOffsetCount = static_cast<int>(sizeof kOffsets / sizeof kOffsets[0]);
+// How far a wrong answer lies from the sum. The first is a slip of a ten, so the last
+// digit alone does not tell the sum; the others are near misses, so neither does the size.
+constexpr int kTenOffsets[] = {-20, -10, 10, 20};
+constexpr int kNearOffsets[] = {-11, -9, -2, -1, 1, 2, 9, 11};
+
+int offset(std::size_t wrongIndex) {
+    if (wrongIndex == 0) return kTenOffsets[random().range(0, 4)];
+    return kNearOffsets[random().range(0, 8)];
+}
 
 void say(const std::string& path) {
     GameObject* voice = findObject("Sound&MusicManager");
@@ -46,7 +52,7 @@ void GrownUpGate::ask() {
     for (std::size_t i = 0; i < wrong.size(); ++i) {
         int w = 0;
         do {
-            w = sum + kOffsets[random().range(0, kOffsetCount)];
+            w = sum + offset(i);
         } while (w < 10 || w > 99 ||
                  std::find(wrong.begin(), wrong.begin() + static_cast<std::ptrdiff_t>(i), w) !=
                      wrong.begin() + static_cast<std::ptrdiff_t>(i));

@@ -10,8 +10,9 @@
 // child of its button; the scene binds each button to answer() with its index.
 //
 // A question: a and b in 10..49 (the sum 20 to 98); three wrong answers in 10..99,
-// different from the sum and from each other, close to it (one or two off, or a ten off)
-// so that neither the last digit nor the size alone gives the sum away. The right
+// different from the sum and from each other, close to it: one ten or two off (the same
+// last digit), and two near misses (one, two, nine or eleven off), so that neither the
+// last digit nor the size alone gives the sum away. The right
 // answer lands on any of the four buttons with the same chance. Numbers come from the
 // engine's generator, so seeded runs ask the same questions.
 #pragma once

@@ -91,14 +91,14 @@ Button* settingSwitch(Scene& s, GameObject* parent, const std::string& name, con
 }
 
 GameObject* panel(Scene& s, GameObject* canvas, const std::string& name, float x, const std::string& title) {
-    GameObject* p = kit::image(s, canvas, name, "UI/panel", {940, 1180}, {x, -70, 0});
+    GameObject* p = kit::image(s, canvas, name, "UI/panel", {900, 1180}, {x, -70, 0});
     quiet(p);
-    kit::text(s, p, "Title", title, 72, {860, 110}, {0, 500, 0}, Color::white());
+    kit::text(s, p, "Title", title, 72, {860, 110}, {0, 460, 0}, kInk);
     return p;
 }
 
 void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
-    GameObject* p = panel(s, canvas, "SettingsPanel", -510, say("corner.sound"));
+    GameObject* p = panel(s, canvas, "SettingsPanel", -490, say("corner.sound"));
     Ref<ParentsCornerController> c(&corner);
 
     GameObject* holder = s.createObject("SoundAndMusicController");
@@ -111,7 +111,7 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
         if (smRef) smRef->setSound();
     }));
 
-    kit::text(s, p, "LanguageTitle", say("corner.language"), 64, {860, 90}, {0, 150, 0}, Color::white());
+    kit::text(s, p, "LanguageTitle", say("corner.language"), 64, {860, 90}, {0, 150, 0}, kInk);
     const struct {
         const char* name;
         const char* art;
@@ -125,13 +125,13 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
         Button* b = kit::button(s, p, flags[i].name, flags[i].art, {300, 200}, {flags[i].x, -10, 0}, [c, value] {
             if (c) c->chooseLanguage(value);
         });
-        kit::text(s, &b->gameObject(), "Label", say(flags[i].label), 52, {320, 70}, {0, -140, 0}, Color::white());
+        kit::text(s, &b->gameObject(), "Label", say(flags[i].label), 52, {320, 70}, {0, -140, 0}, kInk);
         corner.languageButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 
     GameObject* clock = kit::image(s, p, "Clock", "Corner/clock", {130, 130}, {-330, -250, 0});
     quiet(clock);
-    kit::text(s, p, "PlayTimeTitle", say("corner.playTime"), 60, {640, 90}, {60, -250, 0}, Color::white());
+    kit::text(s, p, "PlayTimeTitle", say("corner.playTime"), 60, {640, 90}, {60, -250, 0}, kInk);
     for (std::size_t i = 0; i < ParentsCornerController::kLimits.size(); ++i) {
         const int minutes = ParentsCornerController::kLimits[i];
         const float x = -315.0f + 210.0f * static_cast<float>(i);
@@ -147,7 +147,7 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
 }
 
 void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
-    GameObject* p = panel(s, canvas, "ProgressPanel", 510, say("corner.progress"));
+    GameObject* p = panel(s, canvas, "ProgressPanel", 490, say("corner.progress"));
     Ref<ParentsCornerController> c(&corner);
     for (int a = 0; a < ParentsCornerController::kAreaCount; ++a) {
         const float y = 350.0f - 150.0f * static_cast<float>(a);
@@ -164,7 +164,7 @@ void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
                                                                                {290, 0, 0}, Color::white()));
     }
     quiet(kit::image(s, p, "CoinIcon", "UI/coin", {110, 110}, {-170, -250, 0}));
-    corner.coinCount = Ref<Text>(kit::text(s, p, "Coins", "0", 64, {300, 90}, {20, -250, 0}, Color::white()));
+    corner.coinCount = Ref<Text>(kit::text(s, p, "Coins", "0", 64, {300, 90}, {20, -250, 0}, kInk));
 
     kit::button(s, p, "ResetButton", "Corner/button_reset", {210, 210}, {-200, -440, 0}, [c] {
         if (c) c->askReset();
