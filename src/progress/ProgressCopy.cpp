@@ -136,7 +136,10 @@ bool ProgressCopy::keep(const std::string& dataFolder, const PreferencesStore& s
 }
 
 bool ProgressCopy::resetProgress(const std::string& dataFolder, PreferencesStore& store, std::string* why) {
-    if (!keep(dataFolder, store, why)) return false;
+    // A second press on a game already wiped must not put the empty game over the copy.
+    const bool nothingToKeep = settingsOf(store).size() == store.all().size() &&
+                               HiddenObjectsFile::read(dataFolder).status == HiddenObjectsRead::Status::Missing;
+    if (!nothingToKeep && !keep(dataFolder, store, why)) return false;
     return replace(dataFolder, store, settingsOf(store), std::nullopt, why);
 }
 

@@ -32,7 +32,9 @@ public:
     static bool keep(const std::string& dataFolder, const PreferencesStore& store, std::string* why = nullptr);
 
     // Keeps a copy, then wipes the progress: no preference but the settings, no
-    // hidden-objects file. When the copy cannot be written nothing is wiped.
+    // hidden-objects file. When the copy cannot be written nothing is wiped. A game
+    // with no progress at all leaves the copy there is alone, so pressing twice does
+    // not lose it.
     static bool resetProgress(const std::string& dataFolder, PreferencesStore& store, std::string* why = nullptr);
 
     // Makes the kept copy the progress again. False, with nothing changed, when there
