@@ -32,11 +32,17 @@ struct Line {
     std::string_view english;
 };
 constexpr Line kTexts[] = {
-    {"gate.title", "For grown-ups"},        {"corner.title", "For grown-ups"},
-    {"corner.sound", "Music and sound"},    {"corner.language", "Language"},
-    {"corner.english", "English"},          {"corner.turkish", "Türkçe"},
-    {"corner.playTime", "Play time a day"}, {"corner.off", "off"},
-    {"corner.progress", "Progress"},        {"corner.coins", "Coins"},
+    {"gate.title", "For grown-ups"},
+    {"corner.title", "For grown-ups"},
+    {"corner.sound", "Music and sound"},
+    {"corner.language", "Language"},
+    {"corner.english", "English"},
+    {"corner.turkish", "Türkçe"},
+    {"corner.playTime", "Play time a day"},
+    {"corner.off", "off"},
+    {"corner.progress", "Progress"},
+    {"corner.ask.reset", "Start again?"},
+    {"corner.ask.bringBack", "Bring the kept game back?"},
     {"rest.title", "See you later!"},
 };
 
@@ -104,10 +110,10 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     GameObject* holder = s.createObject("SoundAndMusicController");
     auto* sm = holder->addComponent<SoundAndMusicController>();
     Ref<SoundAndMusicController> smRef(sm);
-    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 330, [smRef] {
+    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 290, [smRef] {
         if (smRef) smRef->setMusic();
     }));
-    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 330, [smRef] {
+    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 290, [smRef] {
         if (smRef) smRef->setSound();
     }));
 
@@ -158,10 +164,10 @@ void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
         kit::text(s, badge, "Number", std::to_string(a + 1), 70, {100, 90}, {0, 6, 0}, Color::white());
         quiet(kit::image(s, row, "FishIcon", "UI/icon_fish", {110, 110}, {-170, 0, 0}));
         corner.fishCounts[static_cast<std::size_t>(a)] = Ref<Text>(kit::text(s, row, "Fish", "0/10", 64, {200, 90},
-                                                                             {-20, 0, 0}, Color::white()));
+                                                                             {-20, 0, 0}, kInk));
         quiet(kit::image(s, row, "ObjectIcon", "UI/icon_object", {110, 110}, {150, 0, 0}));
         corner.objectCounts[static_cast<std::size_t>(a)] = Ref<Text>(kit::text(s, row, "Objects", "0/3", 64, {170, 90},
-                                                                               {290, 0, 0}, Color::white()));
+                                                                               {290, 0, 0}, kInk));
     }
     quiet(kit::image(s, p, "CoinIcon", "UI/coin", {110, 110}, {-170, -250, 0}));
     corner.coinCount = Ref<Text>(kit::text(s, p, "Coins", "0", 64, {300, 90}, {20, -250, 0}, kInk));
@@ -185,6 +191,9 @@ void question(Scene& s, ParentsCornerController& corner) {
     GameObject* bring = kit::image(s, box, "BringBackPicture", "Corner/button_bringback", {300, 300}, {0, 150, 0});
     quiet(reset);
     quiet(bring);
+    // The question in the box's title band, shown with its picture.
+    kit::text(s, reset, "Question", say("corner.ask.reset"), 72, {1000, 110}, {0, 240, 0}, Color::white());
+    kit::text(s, bring, "Question", say("corner.ask.bringBack"), 72, {1000, 110}, {0, 240, 0}, Color::white());
     Ref<ParentsCornerController> c(&corner);
     kit::button(s, box, "YesButton", "Corner/button_yes", {260, 260}, {-260, -220, 0}, [c] {
         if (c) c->confirm();
