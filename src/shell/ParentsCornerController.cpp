@@ -32,10 +32,7 @@ void light(const Ref<GameObject>& button, bool chosen) {
 
 } // namespace
 
-void ParentsCornerController::start() {
-    refresh();
-    say("Sounds_Corner/corner_");
-}
+void ParentsCornerController::start() { refresh(); }
 
 void ParentsCornerController::refresh() {
     PreferencesStore& p = prefs();

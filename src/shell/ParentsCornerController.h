@@ -6,7 +6,8 @@
 // of all progress with its way back (ProgressCopy), each after a yes-or-no question.
 //
 // Every control shows its choice by a picture (the chosen button lit, the others dimmed)
-// and a voice line says what the question asks.
+// and a voice line says what the question asks. The corner's greeting is the sound
+// switches' greeting clip, set in the scene.
 #pragma once
 
 #include "core/Behaviour.h"

@@ -110,6 +110,8 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     GameObject* holder = s.createObject("SoundAndMusicController");
     auto* sm = holder->addComponent<SoundAndMusicController>();
     Ref<SoundAndMusicController> smRef(sm);
+    // Its greeting is the corner's own line.
+    sm->clip1 = loadClip("Sounds_Corner/corner_" + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
     sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 290, [smRef] {
         if (smRef) smRef->setMusic();
     }));
