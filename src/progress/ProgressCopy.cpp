@@ -132,7 +132,9 @@ bool ProgressCopy::keep(const std::string& dataFolder, const PreferencesStore& s
     if (hidden.status == HiddenObjectsRead::Status::Error) doc.hiddenObjects = hidden.readable;
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
-    return writeWhole(copyPath(dataFolder), progressDocumentText(doc), why);
+    if (!writeWhole(copyPath(dataFolder), progressDocumentText(doc), why)) return false;
+    notifySaved();
+    return true;
 }
 
 bool ProgressCopy::resetProgress(const std::string& dataFolder, PreferencesStore& store, std::string* why) {
