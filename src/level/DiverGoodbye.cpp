@@ -19,6 +19,10 @@ void DiverGoodbye::onNotification(const Notification& n) {
     // The paddling would turn the arm back every frame.
     if (auto* anim = diver.getComponent<Animator>()) anim->setEnabled(false);
     Tween::stopAll(&diver);
+    // Upright, head up, whichever way the diver faced.
+    const float facing = diver.localScale().x < 0 ? -1.0f : 1.0f;
+    Tween::rotateTo(&diver, {0, 0, uprightDegrees * facing},
+                    {.time = 0.6f, .easing = Ease::easeOutQuad, .space = TweenSpace::local});
 }
 
 void DiverGoodbye::update() {

@@ -1,6 +1,7 @@
 // DiverGoodbye: when the grown-ups' play time runs out (playTimeOver) the diver stops
-// following the finger, turns to face the child and waves one arm until the level is
-// left. Sits on the diver, beside PlayerMove and its paddling Animator.
+// following the finger, turns upright and waves one arm until the level is
+// left. Sits on the diver, beside PlayerMove and its paddling Animator; the art swims
+// lying down, so the diver first turns upright.
 #pragma once
 
 #include "core/Behaviour.h"
@@ -13,6 +14,7 @@ public:
     int armChild = 3;          // the arm that waves
     float waveDegrees = 35.0f; // how far it swings either way
     float wavesPerSecond = 1.6f;
+    float uprightDegrees = 70.0f; // the turn from the swimming pose
 
     bool waving() const { return waving_; }
 
