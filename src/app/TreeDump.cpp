@@ -95,6 +95,21 @@ std::string dumpTree(Engine& engine) {
             out += "  " + o.name + " clip " + clipPath(engine, *src->clip) +
                    (src->isPlaying() ? " playing" : " stopped") + "\n";
     });
+
+    // What the shown labels of the scene say, so that a replay can read a question.
+    out += "texts\n";
+    std::vector<std::pair<const GameObject*, std::string>> stack;
+    if (auto* s = engine.activeScene())
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.emplace_back(it->get(), (*it)->name);
+    while (!stack.empty()) {
+        auto [obj, path] = stack.back();
+        stack.pop_back();
+        if (!obj->activeSelf() || obj->isDestroyRequested()) continue;
+        if (const auto* label = obj->getComponent<Text>(); label && !label->text.empty())
+            out += "  " + path + " \"" + label->text + "\"\n";
+        auto& ch = obj->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.emplace_back(it->get(), path + "/" + (*it)->name);
+    }
     return out;
 }
 

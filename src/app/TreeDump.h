@@ -19,10 +19,14 @@ class Engine;
 // is off), that draws nothing and is no UI element with a size, or without a main camera.
 // Canvases are placed over the camera first, as drawing a frame would.
 //
-// Last come "sounds" and, one a line, every audio source that holds a clip, in tree order:
+// Then come "sounds" and, one a line, every audio source that holds a clip, in tree order:
 //   name clip PATH playing|stopped
 // PATH is the clip's resource path ("Sound_Info_1/fish3"); a clip made in code that has
 // no file gives its name.
+//
+// Last come "texts" and one line per shown text label of the active scene that says
+// something: its path of names from the root, joined by "/", and its text in quotes:
+//   GateCanvas/GrownUpGate/GatePanel/GateBox/Question "23 + 45"
 std::string dumpTree(Engine& engine);
 
 } // namespace ld

@@ -61,7 +61,7 @@ void AquariumDragDrop::save() {
 void AquariumDragDrop::onDestroy() { save(); }
 
 void AquariumDragDrop::onNotification(const Notification& n) {
-    if (n.kind == Notification::Kind::appSuspending) save();
+    if (n.kind == Notification::Kind::appSuspending || n.kind == Notification::Kind::playTimeOver) save();
 }
 
 } // namespace ld

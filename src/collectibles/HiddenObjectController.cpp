@@ -222,7 +222,7 @@ void HiddenObjectController::save() {
 }
 
 void HiddenObjectController::onNotification(const Notification& n) {
-    if (n.kind == Notification::Kind::appSuspending) save();
+    if (n.kind == Notification::Kind::appSuspending || n.kind == Notification::Kind::playTimeOver) save();
 }
 
 void HiddenObjectController::onDestroy() { save(); }

@@ -24,6 +24,8 @@ struct Notification {
         appResuming,    // back in the foreground
         screenResized,  // the screen has a new size in pixels (a resized window, full screen, a
                         // turned phone); Engine::screenWidth/screenHeight give it already
+        playTimeOver,   // the grown-ups' play-time limit ran out: the diver says goodbye and
+                        // every saver writes what it holds now, as for appSuspending
     };
     Kind kind;
     std::string detail;

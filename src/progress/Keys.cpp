@@ -53,6 +53,11 @@ std::optional<ValueForm> valueForm(std::string_view key) {
     // The picture story's "seen it" mark, kept by the shell beside these keys.
     if (key == "StorySeen") return integer(0, 1);
     if (key == kCoinCount) return integer(0, kMaxCoins, true);
+    if (key == kGameLanguage) return ValueForm{ValueForm::Kind::Language};
+    if (key == kPlayTimeLimit) return integer(0, kMaxPlayTimeMinutes);
+    // A day is far more than any limit; the count stops growing once the time is up.
+    if (key == kPlayTimeUsed) return integer(0, 24 * 60 * 60, true);
+    if (key == kPlayTimeOver) return integer(0, 1);
     if (startsWith(key, "fishCount_") && isLevelScene(key.substr(10))) return integer(0, 10, true);
     if (startsWith(key, "objectCount_") && isLevelScene(key.substr(12))) return integer(0, 3, true);
     if (isLevelScene(key)) return integer(0, 1);
@@ -64,6 +69,11 @@ std::optional<ValueForm> valueForm(std::string_view key) {
         if (endsWith(rest, "_item") && rest.size() > 5) return ValueForm{ValueForm::Kind::PositionText};
     }
     return std::nullopt;
+}
+
+bool isGrownUpSetting(std::string_view key) {
+    return key == kMusic || key == kSound || key == kGameLanguage || key == kPlayTimeLimit || key == kPlayTimeUsed ||
+           key == kPlayTimeOver;
 }
 
 } // namespace keys

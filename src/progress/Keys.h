@@ -21,6 +21,17 @@ inline constexpr std::string_view kSound = "Sound";
 // int: coins owned.
 inline constexpr std::string_view kCoinCount = "coinCount";
 
+// string: the language of the game's texts and voices, "en" or "tr".
+inline constexpr std::string_view kGameLanguage = "GameLanguage";
+// The grown-ups' play-time limit. int: minutes a day may be played, 0 = no limit
+// (15, 30 or 60 otherwise); int: seconds played since the count was last reset; int: 1
+// once the time ran out, until a grown-up opens the gate again.
+inline constexpr std::string_view kPlayTimeLimit = "PlayTimeLimit";
+inline constexpr std::string_view kPlayTimeUsed = "PlayTimeUsed";
+inline constexpr std::string_view kPlayTimeOver = "PlayTimeOver";
+// The longest limit the grown-ups' corner offers, in minutes.
+inline constexpr std::int32_t kMaxPlayTimeMinutes = 60;
+
 // string: "OK" once the fish is discovered. The key is the fish's name itself ("fish" + N).
 std::string fish(std::string_view fishName);
 // int: fish discovered in that level.
@@ -39,6 +50,12 @@ std::string aquariumPlaced(std::string_view itemName);
 std::string aquariumKey(std::string_view placedObjectName);
 
 inline constexpr std::string_view kFishOk = "OK";
+inline constexpr std::string_view kEnglish = "en";
+inline constexpr std::string_view kTurkish = "tr";
+
+// The grown-ups' settings rather than the child's progress: a reset of the progress
+// keeps them, and bringing a kept copy back leaves them as they are now.
+bool isGrownUpSetting(std::string_view key);
 
 // What the game ever stores under a key. Outside data (a restored document, a
 // database edited by hand) is checked against it, because the readers of the
@@ -49,6 +66,7 @@ struct ValueForm {
         Integer,      // a whole number from `min` to `max`
         FishFound,    // the string "OK"
         PositionText, // x + "," + y + "," + z
+        Language,     // the string "en" or "tr"
     };
     Kind kind = Kind::Integer;
     std::int32_t min = 0, max = 0; // Integer only

@@ -35,10 +35,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
-struct Document {
-    Entries prefs;
-    std::optional<std::vector<std::string>> hiddenObjects; // nullopt: no file
-};
+using Document = ProgressDocument;
 
 // A key as a refusal names it: JSON-quoted and short, whatever it holds.
 std::string named(const std::string& key) {
@@ -149,6 +146,14 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
                     }
                     out.prefs.emplace_back(key, std::string(keys::kFishOk));
                     break;
+                case keys::ValueForm::Kind::Language:
+                    if (!v.is_string() ||
+                        (v.get<std::string>() != keys::kEnglish && v.get<std::string>() != keys::kTurkish)) {
+                        why = "preference " + named(key) + " must be \"en\" or \"tr\"";
+                        return std::nullopt;
+                    }
+                    out.prefs.emplace_back(key, v.get<std::string>());
+                    break;
                 case keys::ValueForm::Kind::PositionText:
                     if (!v.is_string() || v.get<std::string>().size() > 200 ||
                         !parsePositionText(v.get<std::string>())) {
@@ -248,6 +253,24 @@ Json toJson(const std::vector<std::pair<std::string, PreferencesStore::Value>>& 
 }
 
 } // namespace
+
+std::string progressDocumentText(const ProgressDocument& doc) {
+    Json out = Json::object();
+    out["prefs"] = toJson(doc.prefs);
+    if (doc.hiddenObjects)
+        out["hiddenObjects"] = *doc.hiddenObjects;
+    else
+        out["hiddenObjects"] = nullptr;
+    return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<ProgressDocument> parseProgressDocument(const std::string& text, std::string& why) {
+    if (text.size() > kMaxDocumentBytes) {
+        why = "larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
+        return std::nullopt;
+    }
+    return parseDocument(text, why);
+}
 
 int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& err) {
     const DataFolderLock lock(dataDir, DataFolderLock::Mode::Shared);

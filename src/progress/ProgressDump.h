@@ -9,11 +9,28 @@
 // folder they refuse with exit code 1.
 #pragma once
 
+#include "core/Preferences.h"
+
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ld {
+
+// The content of such a document.
+struct ProgressDocument {
+    std::vector<std::pair<std::string, PreferencesStore::Value>> prefs;
+    std::optional<std::vector<std::string>> hiddenObjects; // nullopt: there is no file
+};
+
+// The document for `doc`, as --dump-progress prints it.
+std::string progressDocumentText(const ProgressDocument& doc);
+// Reads a document with every check that --restore-progress makes; on a refusal
+// returns nullopt with the reason in `why`.
+std::optional<ProgressDocument> parseProgressDocument(const std::string& text, std::string& why);
 
 // Prints the progress found in `dataDir` to `out`. Changes nothing in the
 // folder: no file is created, moved or repaired, not even a damaged one. What

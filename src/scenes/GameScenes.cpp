@@ -16,6 +16,7 @@
 #include "scenes/collectibles/CollectibleTemplates.h"
 #include "scenes/minigames/MiniGameReview.h"
 #include "scenes/shell/FishBookScene.h"
+#include "scenes/shell/ParentsCornerScene.h"
 
 namespace ld {
 
@@ -33,6 +34,8 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene("GamePlay4", [](Scene& s) { buildLevel(s, gamePlay4()); });
     engine.registerScene("Aquarium", buildAquarium);
     engine.registerScene("FishBook", buildFishBook);
+    engine.registerScene("ParentsCorner", buildParentsCorner);
+    engine.registerScene("SeeYouLater", buildSeeYouLater);
     // Not part of the game: a review screen, reached with --scene Showcase.
     engine.registerScene("Showcase", buildShowcase);
     registerMiniGameReviews(engine);

@@ -10,7 +10,9 @@
 #include "scenes/SceneKit.h"
 #include "scenes/ShellKit.h"
 #include "scenes/moregames/MoreGamesPanels.h"
+#include "scenes/shell/ParentsCornerScene.h"
 #include "shell/CharacterChooser.h"
+#include "shell/GrownUpGate.h"
 #include "shell/MenuAnimController.h"
 #include "shell/SceneLoader.h"
 
@@ -136,6 +138,17 @@ void buildMenu(Scene& s) {
     sm->clip2 = loadClip("Sounds_Intro/hello2_" + characterSuffix());
 
     addMoreGames(s, *moreGames);
+
+    // The grown-ups' corner: a small button in the top-left corner, behind the gate.
+    GrownUpGate* grownUpGate = addGrownUpGate(s, [loader] {
+        if (loader) loader->openScene("ParentsCorner");
+    });
+    Ref<GrownUpGate> gateRef(grownUpGate);
+    kit::cornerButton(s, canvas, "GrownUpButton", "Corner/button_grownup", 150, Corner::upLeft, 0.3f, 0.3f, [gateRef] {
+        if (gateRef) gateRef->openGate();
+    });
+    // End of the grown-ups' corner.
+
     kit::loadingScreen(s);
 }
 

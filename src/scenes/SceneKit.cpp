@@ -15,6 +15,7 @@
 #include "core/UIText.h"
 #include "level/OtherSounds.h"
 #include "shell/LoadingController.h"
+#include "shell/PlayTimeController.h"
 
 namespace ld::kit {
 
@@ -84,6 +85,8 @@ Button* button(Scene& s, GameObject* parent, const std::string& name, const std:
 GameObject* audio(Scene& s) {
     GameObject* root = s.createObject("SoundAndMusic");
     root->addComponent<SoundAndMusic>()->isPersistant = true;
+    // It lives across scene loads, so the grown-ups' play-time count goes on in every scene.
+    root->addComponent<PlayTimeController>();
 
     GameObject* sound = Scene::createChild(*root, "Sound");
     sound->addComponent<AudioSource>();

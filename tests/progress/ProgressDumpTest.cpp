@@ -270,12 +270,14 @@ TEST(ProgressDump, RestoreAcceptsEveryFormTheGameWrites) {
         "GameCharacter": 1, "Music": 0, "Sound": 1, "StorySeen": 1,
         "coinCount": 1000000, "fishCount_GamePlay4": 10, "objectCount_GamePlay2": 3, "fishCount_GamePlay1": 0,
         "GamePlay3": 1, "GamePlay2_Mini": 1, "fish41": "OK",
-        "aquarium_starfish_bought": 1, "aquarium_hidden_4_item": "-2.5,1E-05,0"},
+        "aquarium_starfish_bought": 1, "aquarium_hidden_4_item": "-2.5,1E-05,0",
+        "GameLanguage": "tr", "PlayTimeLimit": 60, "PlayTimeUsed": 3600, "PlayTimeOver": 1},
       "hiddenObjects": ["hidden_23", "hidden_0"]})");
     const Outcome r = restoreRun(dir.path(), dir.file("in.json"));
     ASSERT_EQ(r.code, 0) << r.err;
     SqlitePreferences p(dir.path());
-    EXPECT_EQ(p.all().size(), 13u);
+    EXPECT_EQ(p.all().size(), 17u);
+    EXPECT_EQ(p.getString("GameLanguage"), "tr");
     EXPECT_EQ(p.getInt("coinCount"), 1000000);
     EXPECT_EQ(p.getString("aquarium_hidden_4_item"), "-2.5,1E-05,0");
     EXPECT_EQ(HiddenObjectsFile::read(dir.path()).names, (std::vector<std::string>{"hidden_23", "hidden_0"}));
@@ -319,6 +321,11 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
         R"({"prefs": {"aquarium_x_item": "1,2"}})",
         R"({"prefs": {"aquarium_x_item": "1,2,nan"}})",
         R"({"prefs": {"aquarium_x_bought": 3}})",
+        R"({"prefs": {"GameLanguage": "fr"}})",
+        R"({"prefs": {"GameLanguage": 1}})",
+        R"({"prefs": {"PlayTimeLimit": 61}})",
+        R"({"prefs": {"PlayTimeUsed": -5}})",
+        R"({"prefs": {"PlayTimeOver": 2}})",
         R"({"prefs": {"min": -2147483648}})",
         R"({"prefs": {"coinCount": 1, "coinCount": 2}})",
         R"({"prefs": {"coinCount": 1}, "prefs": {"coinCount": 2}})",

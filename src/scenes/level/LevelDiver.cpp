@@ -6,6 +6,7 @@
 #include "core/Scene.h"
 #include "core/Sprite.h"
 #include "level/BubbleRise.h"
+#include "level/DiverGoodbye.h"
 #include "level/PlayerMove.h"
 #include "level/SmoothCamera2D.h"
 #include "level/SpringAnim.h"
@@ -78,6 +79,7 @@ GameObject* buildDiver(Scene& s, Vec3 position) {
     anim->addFloat("speed", 1);
     anim->onUpdate = [phase = 0.0f](Animator& a, float dt) mutable { paddle(a, dt, phase); };
     diver->addComponent<PlayerMove>();
+    diver->addComponent<DiverGoodbye>();
     return diver;
 }
 
