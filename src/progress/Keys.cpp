@@ -53,6 +53,7 @@ std::optional<ValueForm> valueForm(std::string_view key) {
     // The picture story's "seen it" mark, kept by the shell beside these keys.
     if (key == "StorySeen") return integer(0, 1);
     if (key == kCoinCount) return integer(0, kMaxCoins, true);
+    if (key == kGameLanguage) return ValueForm{ValueForm::Kind::Language};
     if (startsWith(key, "fishCount_") && isLevelScene(key.substr(10))) return integer(0, 10, true);
     if (startsWith(key, "objectCount_") && isLevelScene(key.substr(12))) return integer(0, 3, true);
     if (isLevelScene(key)) return integer(0, 1);

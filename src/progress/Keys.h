@@ -20,6 +20,9 @@ inline constexpr std::string_view kMusic = "Music";
 inline constexpr std::string_view kSound = "Sound";
 // int: coins owned.
 inline constexpr std::string_view kCoinCount = "coinCount";
+// string: the language the game speaks and shows, "en" or "tr"; chosen from the system's
+// language at the first start (GameLanguage.h).
+inline constexpr std::string_view kGameLanguage = "GameLanguage";
 
 // string: "OK" once the fish is discovered. The key is the fish's name itself ("fish" + N).
 std::string fish(std::string_view fishName);
@@ -49,6 +52,7 @@ struct ValueForm {
         Integer,      // a whole number from `min` to `max`
         FishFound,    // the string "OK"
         PositionText, // x + "," + y + "," + z
+        Language,     // one of the game's languages, "en" or "tr"
     };
     Kind kind = Kind::Integer;
     std::int32_t min = 0, max = 0; // Integer only

@@ -1,6 +1,7 @@
 #include "progress/ProgressDump.h"
 
 #include "progress/DataFolderLock.h"
+#include "progress/GameLanguage.h"
 #include "progress/HiddenObjectsFile.h"
 #include "progress/Keys.h"
 #include "progress/PositionText.h"
@@ -148,6 +149,13 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
                         return std::nullopt;
                     }
                     out.prefs.emplace_back(key, std::string(keys::kFishOk));
+                    break;
+                case keys::ValueForm::Kind::Language:
+                    if (!v.is_string() || !isGameLanguage(v.get<std::string>())) {
+                        why = "preference " + named(key) + " must be \"en\" or \"tr\"";
+                        return std::nullopt;
+                    }
+                    out.prefs.emplace_back(key, v.get<std::string>());
                     break;
                 case keys::ValueForm::Kind::PositionText:
                     if (!v.is_string() || v.get<std::string>().size() > 200 ||

@@ -269,13 +269,14 @@ TEST(ProgressDump, RestoreAcceptsEveryFormTheGameWrites) {
     test::writeText(dir.file("in.json"), R"({"prefs": {
         "GameCharacter": 1, "Music": 0, "Sound": 1, "StorySeen": 1,
         "coinCount": 1000000, "fishCount_GamePlay4": 10, "objectCount_GamePlay2": 3, "fishCount_GamePlay1": 0,
-        "GamePlay3": 1, "GamePlay2_Mini": 1, "fish41": "OK",
+        "GamePlay3": 1, "GamePlay2_Mini": 1, "fish41": "OK", "GameLanguage": "tr",
         "aquarium_starfish_bought": 1, "aquarium_hidden_4_item": "-2.5,1E-05,0"},
       "hiddenObjects": ["hidden_23", "hidden_0"]})");
     const Outcome r = restoreRun(dir.path(), dir.file("in.json"));
     ASSERT_EQ(r.code, 0) << r.err;
     SqlitePreferences p(dir.path());
-    EXPECT_EQ(p.all().size(), 13u);
+    EXPECT_EQ(p.all().size(), 14u);
+    EXPECT_EQ(p.getString("GameLanguage"), "tr");
     EXPECT_EQ(p.getInt("coinCount"), 1000000);
     EXPECT_EQ(p.getString("aquarium_hidden_4_item"), "-2.5,1E-05,0");
     EXPECT_EQ(HiddenObjectsFile::read(dir.path()).names, (std::vector<std::string>{"hidden_23", "hidden_0"}));
@@ -319,6 +320,9 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
         R"({"prefs": {"aquarium_x_item": "1,2"}})",
         R"({"prefs": {"aquarium_x_item": "1,2,nan"}})",
         R"({"prefs": {"aquarium_x_bought": 3}})",
+        R"({"prefs": {"GameLanguage": "de"}})",
+        R"({"prefs": {"GameLanguage": "TR"}})",
+        R"({"prefs": {"GameLanguage": 1}})",
         R"({"prefs": {"min": -2147483648}})",
         R"({"prefs": {"coinCount": 1, "coinCount": 2}})",
         R"({"prefs": {"coinCount": 1}, "prefs": {"coinCount": 2}})",
