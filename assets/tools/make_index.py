@@ -6,7 +6,8 @@ usage: make_index.py [--soxi soxi] [--require required.txt --kinds sprite,sound,
 
 The manifest (written by CMake) has one line per resource:
     sprite <TAB> resource path <TAB> file under the asset dir <TAB> source SVG
-    clip   <TAB> resource path <TAB> file <TAB> source [<TAB> voice record]
+    clip   <TAB> resource path <TAB> file <TAB> source [<TAB> voice record <TAB> language]
+    texts  <TAB> language <TAB> file <TAB> source json
     font   <TAB> main <TAB> file <TAB> source
     layout <TAB> name <TAB> file <TAB> source json
 Sprite sizes come from the PNG itself, pixels per unit from the source SVG, clip lengths
@@ -14,7 +15,14 @@ from soxi. Layouts are checked against the SVGs of the sprites they name.
 
 A spoken line's voice record (written by speak.py) names the voice that made it and its
 measured loudness; both go into the clip's entry, and a spoken line longer than
---max-voice-seconds stops the index.
+--max-voice-seconds stops the index. A line spoken in a language other than English is
+listed inside the English clip of the same path, under "languages":
+
+    "Sounds_Intro/map1_0": {"file": "Sounds_Intro/map1_0.ogg", ..., "languages":
+                            {"tr": {"file": "tr/Sounds_Intro/map1_0.ogg", ...}}}
+
+A language's texts (what the screens show, by id) must be a JSON object of strings, and
+name only ids that English has.
 """
 import argparse
 import json
@@ -55,6 +63,23 @@ def voice_record(path, res, length, max_seconds, errors):
     if max_seconds is not None and length > max_seconds:
         errors.append("%s lasts %.2f s, longer than %g s" % (res, length, max_seconds))
     return fields
+
+
+def read_texts(path, errors):
+    """A language's texts: a JSON object from id to text."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+    except (OSError, ValueError) as e:
+        errors.append("%s: %s" % (path, e))
+        return None
+    if not isinstance(table, dict) or not all(isinstance(v, str) for v in table.values()):
+        errors.append("%s is not an object of texts" % path)
+        return None
+    for text_id, text in table.items():
+        if text.count("*") % 2:
+            errors.append("%s: %s opens capitals with * and does not close them" % (path, text_id))
+    return table
 
 
 def check_layout(layout_path, art_dir, errors):
@@ -100,7 +125,8 @@ def main():
     ap.add_argument("index")
     args = ap.parse_args()
 
-    index = {"sprites": {}, "clips": {}, "fonts": {}}
+    index = {"sprites": {}, "clips": {}, "fonts": {}, "texts": {}}
+    tables = {}
     errors = []
     with open(args.manifest, encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
@@ -115,15 +141,30 @@ def main():
             entry = {"file": rel, "length": round(clip_length(args.soxi, path), 4)}
             if record:
                 entry.update(voice_record(record[0], res, entry["length"], args.max_voice_seconds, errors))
-            index["clips"][res] = entry
+            language = record[1] if len(record) > 1 else "en"
+            if language == "en":
+                index["clips"][res] = {**entry, **index["clips"].get(res, {})}
+            else:
+                index["clips"].setdefault(res, {}).setdefault("languages", {})[language] = entry
+        elif kind == "texts":
+            table = read_texts(path, errors)
+            if table is not None:
+                tables[res] = table
+                index["texts"][res] = {"file": rel}
         elif kind == "font":
             index["fonts"][res] = {"file": rel}
         elif kind == "layout":
             # The art folder is the one above the layout's own folder (art/Fish/layout.json).
             check_layout(source, os.path.dirname(os.path.dirname(source)), errors)
+    for res, clip in index["clips"].items():
+        if "file" not in clip:
+            errors.append("%s is spoken in %s but not in English" % (res, ", ".join(sorted(clip["languages"]))))
+    for language, table in sorted(tables.items()):
+        for text_id in sorted(set(table) - set(tables.get("en", {}))):
+            errors.append("texts/%s.json: %s has no English text" % (language, text_id))
     if args.require:
         kinds = set(args.kinds.split(",")) if args.kinds else set()
-        table = {"sprite": "sprites", "sound": "clips", "voice": "clips", "font": "fonts"}
+        table = {"sprite": "sprites", "sound": "clips", "voice": "clips", "font": "fonts", "texts": "texts"}
         with open(args.require, encoding="utf-8") as f:
             for line in f:
                 line = line.split("#")[0].split()

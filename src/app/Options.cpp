@@ -2,6 +2,7 @@
 
 #include "core/Http.h"
 #include "platform/Platform.h"
+#include "progress/GameLanguage.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -45,6 +46,9 @@ std::string usageText() {
            "  --screenshot-at T FILE  write the frame at T seconds as a PNG (repeatable)\n"
            "  --dump-progress         print the saved progress as JSON and exit\n"
            "  --restore-progress FILE make the JSON document in FILE the saved progress and exit\n"
+           "  --language en|tr        speak and show that language (stored as the choice);\n"
+           "                          a window otherwise follows the system's language at the\n"
+           "                          first start, a headless run speaks English\n"
            "  --http-server ORIGIN    headless: send the game's HTTP requests to ORIGIN\n"
            "                          (http://127.0.0.1:8080), their paths kept\n"
            "  --help                  show this text\n";
@@ -139,6 +143,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.httpServer = v;
+        } else if (a == "--language") {
+            if (!(v = need(i, "--language"))) return std::nullopt;
+            if (!isGameLanguage(v)) {
+                error = "--language needs en or tr";
+                return std::nullopt;
+            }
+            o.language = v;
         } else if (a == "--restore-progress") {
             if (!(v = need(i, "--restore-progress"))) return std::nullopt;
             o.restoreProgress = v;

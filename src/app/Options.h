@@ -25,6 +25,7 @@ struct Options {
     bool dumpProgress = false;           // --dump-progress
     std::string restoreProgress;         // --restore-progress FILE
     std::string httpServer;              // --http-server ORIGIN (headless only)
+    std::string language;                // --language en|tr; empty: the stored or the system's
     bool help = false;
 };
 

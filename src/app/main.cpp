@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "platform/Platform.h"
 #include "progress/DataFolderLock.h"
+#include "progress/GameLanguage.h"
 #include "progress/ProgressDump.h"
 #include "progress/SaveListener.h"
 #include "progress/SqlitePreferences.h"
@@ -140,6 +141,8 @@ private:
         cfg.assetFolder = assets;
         engine_ = std::make_unique<Engine>(cfg);
         engine_->setPreferences(prefs_.get());
+        // Every scene is built in the stored language (GameScenes); this settles it first.
+        engine_->resources().setLanguage(startLanguage(*prefs_, opt_.language, platform_->systemLocale()));
         engine_->setAudioBackend(platform_->createAudio());
         engine_->setHttpClient(platform_->createHttp());
         engine_->urlOpener = [p](const std::string& url) { return p->openUrl(url); };

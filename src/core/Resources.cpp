@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sstream>
 
 namespace ld {
 
@@ -18,6 +19,16 @@ std::string lastPiece(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::shared_ptr<AudioClip> readClip(const std::string& folder, const std::string& path, const nlohmann::json& v) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = lastPiece(path);
+    c->file = folder + "/" + v.at("file").get<std::string>();
+    c->length = v.at("length").get<float>();
+    return c;
+}
+
+constexpr const char* kBaseLanguage = "en";
 } // namespace
 
 bool Resources::loadIndex(const std::string& folder) {
@@ -45,11 +56,24 @@ bool Resources::loadIndex(const std::string& folder) {
             }
         if (j.contains("clips"))
             for (auto& [path, v] : j["clips"].items()) {
-                auto c = std::make_shared<AudioClip>();
-                c->name = lastPiece(path);
-                c->file = folder + "/" + v.at("file").get<std::string>();
-                c->length = v.at("length").get<float>();
-                clips_[path] = c;
+                clips_[path] = readClip(folder, path, v);
+                if (v.contains("languages"))
+                    for (auto& [lang, lv] : v["languages"].items())
+                        languageClips_[lang][path] = readClip(folder, path, lv);
+            }
+        if (j.contains("texts"))
+            for (auto& [lang, v] : j["texts"].items()) {
+                const std::string file = folder + "/" + v.at("file").get<std::string>();
+                std::ifstream tin(file);
+                std::stringstream body;
+                body << tin.rdbuf();
+                TextTable table(lang);
+                std::string error;
+                if (!tin || !table.parse(body.str(), error)) {
+                    debugLog("Resources: cannot read the " + lang + " texts " + file + ": " + error);
+                    continue;
+                }
+                texts_[lang] = std::move(table);
             }
         if (j.contains("fonts") && j["fonts"].contains("main"))
             font_ = folder + "/" + j["fonts"]["main"].at("file").get<std::string>();
@@ -81,8 +105,41 @@ std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> Resources::loadClip(const std::string& path) {
+    if (language_ != kBaseLanguage)
+        if (auto lang = languageClips_.find(language_); lang != languageClips_.end())
+            if (auto it = lang->second.find(path); it != lang->second.end()) {
+                debugLog("Resources: clip " + path + " in " + language_ + ": " + it->second->file);
+                return it->second;
+            }
     auto it = clips_.find(path);
     return it == clips_.end() ? nullptr : it->second;
+}
+
+void Resources::setLanguage(const std::string& language) { language_ = language.empty() ? kBaseLanguage : language; }
+
+std::string Resources::text(const std::string& id) const {
+    for (const std::string& lang : {language_, std::string(kBaseLanguage)})
+        if (auto it = texts_.find(lang); it != texts_.end())
+            if (auto t = it->second.find(id)) return *t;
+    // Said once per id, and only where the index has texts at all (not in a bare test world).
+    if (!texts_.empty() && !missingTextLogged_[id]) {
+        missingTextLogged_[id] = true;
+        debugLog("Resources: no text " + id);
+    }
+    return id;
+}
+
+const TextTable& Resources::texts(const std::string& language) const {
+    static const TextTable none;
+    auto it = texts_.find(language);
+    return it == texts_.end() ? none : it->second;
+}
+
+std::vector<std::string> Resources::clipLanguages(const std::string& path) const {
+    std::vector<std::string> out;
+    for (const auto& [lang, clips] : languageClips_)
+        if (clips.count(path)) out.push_back(lang);
+    return out;
 }
 
 void Resources::addSprite(const std::string& path, std::shared_ptr<Sprite> sprite) {
@@ -95,10 +152,22 @@ void Resources::addClip(const std::string& path, std::shared_ptr<AudioClip> clip
     clips_[path] = std::move(clip);
 }
 
+void Resources::addClip(const std::string& path, const std::string& language, std::shared_ptr<AudioClip> clip) {
+    if (language == kBaseLanguage) return addClip(path, std::move(clip));
+    if (clip && clip->name.empty()) clip->name = lastPiece(path);
+    languageClips_[language][path] = std::move(clip);
+}
+
+void Resources::addText(const std::string& language, const std::string& id, const std::string& written) {
+    auto it = texts_.try_emplace(language, TextTable(language)).first;
+    it->second.set(id, written);
+}
+
 void Resources::clearTemplates() { templates_.clear(); }
 
 GameObject* loadTemplate(const std::string& path) { return Engine::current().resources().loadTemplate(path); }
 std::shared_ptr<Sprite> loadSprite(const std::string& path) { return Engine::current().resources().loadSprite(path); }
 std::shared_ptr<AudioClip> loadClip(const std::string& path) { return Engine::current().resources().loadClip(path); }
+std::string uiText(const std::string& id) { return Engine::current().resources().text(id); }
 
 } // namespace ld

@@ -1,9 +1,15 @@
 // Resources loaded by path: object templates (registered by the scene-data code),
-// sprites and audio clips (files of the built asset folder, listed in its index.json).
+// sprites and audio clips (files of the built asset folder, listed in its index.json),
+// and the texts the screens show, by id.
 // A path that names nothing gives nullptr, never a crash.
+//
+// The language: a clip path stays the same in every language ("Sounds_Intro/map1_0");
+// the index may give a spoken clip a file per language, and loadClip hands out the one
+// of the chosen language, else the English one. Texts are looked up the same way.
 #pragma once
 
 #include "core/Math.h"
+#include "core/TextTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +53,18 @@ public:
     // The font file for text labels; empty when there is none.
     std::string fontFile() const { return font_; }
 
+    // The language of the clips and texts handed out from now on ("en", "tr"). English is
+    // the base: what a language lacks is taken from it.
+    void setLanguage(const std::string& language);
+    const std::string& language() const { return language_; }
+    // The text `id` in the chosen language, else in English, else the id itself (so a
+    // missing text shows on screen instead of leaving a blank).
+    std::string text(const std::string& id) const;
+    // The texts of one language (an empty table for a language the index has none of).
+    const TextTable& texts(const std::string& language) const;
+    // The languages that have a file of their own for the clip, besides English.
+    std::vector<std::string> clipLanguages(const std::string& path) const;
+
     using TemplateBuilder = std::function<void(GameObject& root)>;
     // The builder fills a fresh, never-live root object the first time the path is loaded.
     void registerTemplate(const std::string& path, TemplateBuilder builder);
@@ -57,6 +75,8 @@ public:
     // Resources made in code (tests, generated art).
     void addSprite(const std::string& path, std::shared_ptr<Sprite> sprite);
     void addClip(const std::string& path, std::shared_ptr<AudioClip> clip);
+    void addClip(const std::string& path, const std::string& language, std::shared_ptr<AudioClip> clip);
+    void addText(const std::string& language, const std::string& id, const std::string& written);
     // Forgets the built templates (they are rebuilt on the next load).
     void clearTemplates();
 
@@ -65,6 +85,11 @@ private:
     std::string font_;
     std::map<std::string, std::shared_ptr<Sprite>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+    // language -> path -> the clip spoken in that language
+    std::map<std::string, std::map<std::string, std::shared_ptr<AudioClip>>> languageClips_;
+    std::map<std::string, TextTable> texts_;
+    std::string language_ = "en";
+    mutable std::map<std::string, bool> missingTextLogged_;
     std::map<std::string, TemplateBuilder> builders_;
     std::map<std::string, std::shared_ptr<GameObject>> templates_;
 };
@@ -73,5 +98,7 @@ private:
 GameObject* loadTemplate(const std::string& path);
 std::shared_ptr<Sprite> loadSprite(const std::string& path);
 std::shared_ptr<AudioClip> loadClip(const std::string& path);
+// The text a screen shows for `id`, in the chosen language.
+std::string uiText(const std::string& id);
 
 } // namespace ld

@@ -3,11 +3,11 @@
 #include "core/EncodedImage.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/TurkishUpper.h"
 #include "core/UI.h"
+#include "core/Utf8.h"
 #include "moregames/InternetProbe.h"
 #include "moregames/MoreGamesSettings.h"
-#include "moregames/TurkishUpper.h"
-#include "moregames/Utf8.h"
 
 #include <nlohmann/json.hpp>
 

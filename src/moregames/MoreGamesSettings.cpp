@@ -2,8 +2,8 @@
 
 #include "core/Http.h"
 #include "core/Log.h"
+#include "core/Utf8.h"
 #include "moregames/InternetProbe.h"
-#include "moregames/Utf8.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "moregames/RegexUnescape.h"
 
-#include "moregames/Utf8.h"
+#include "core/Utf8.h"
 
 #include <optional>
 

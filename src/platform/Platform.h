@@ -9,6 +9,7 @@
 #include "core/Http.h"
 #include "core/RenderDevice.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,7 +61,15 @@ public:
     // Something was written to the data folder. Where that folder is a copy in memory
     // (a browser's), the backend copies it out to lasting storage; on a disk, nothing.
     virtual void persist() {}
+    // The user's language as the system names it ("tr_TR.UTF-8", "tr-TR", "en-GB"): a
+    // desktop's locale settings, a browser's navigator.language. Headless gives "", so a
+    // run does not change with the machine it runs on (--language chooses there).
+    virtual std::string systemLocale() const { return {}; }
 };
+
+// The locale that decides a desktop program's messages: the first set of LC_ALL,
+// LC_MESSAGES and LANG, as the C library ranks them. `getenv` reads one variable.
+std::string desktopLocale(const std::function<const char*(const char*)>& getenv);
 
 // Where the child's progress lives when no folder is named: on a desktop
 // $XDG_DATA_HOME/littlediver, else ~/.local/share/littlediver (a phone or a browser keeps

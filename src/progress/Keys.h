@@ -20,9 +20,10 @@ inline constexpr std::string_view kMusic = "Music";
 inline constexpr std::string_view kSound = "Sound";
 // int: coins owned.
 inline constexpr std::string_view kCoinCount = "coinCount";
-
-// string: the language of the game's texts and voices, "en" or "tr".
+// string: the language the game speaks and shows, "en" or "tr"; chosen from the system's
+// language at the first start (GameLanguage.h).
 inline constexpr std::string_view kGameLanguage = "GameLanguage";
+
 // The grown-ups' play-time limit. int: minutes a day may be played, 0 = no limit
 // (15, 30 or 60 otherwise); int: seconds played since the count was last reset; int: 1
 // once the time ran out, until a grown-up opens the gate again.
@@ -50,8 +51,6 @@ std::string aquariumPlaced(std::string_view itemName);
 std::string aquariumKey(std::string_view placedObjectName);
 
 inline constexpr std::string_view kFishOk = "OK";
-inline constexpr std::string_view kEnglish = "en";
-inline constexpr std::string_view kTurkish = "tr";
 
 // The grown-ups' settings rather than the child's progress: a reset of the progress
 // keeps them, and bringing a kept copy back leaves them as they are now.
@@ -66,7 +65,7 @@ struct ValueForm {
         Integer,      // a whole number from `min` to `max`
         FishFound,    // the string "OK"
         PositionText, // x + "," + y + "," + z
-        Language,     // the string "en" or "tr"
+        Language,     // one of the game's languages, "en" or "tr"
     };
     Kind kind = Kind::Integer;
     std::int32_t min = 0, max = 0; // Integer only

@@ -1,6 +1,7 @@
 #include "progress/ProgressDump.h"
 
 #include "progress/DataFolderLock.h"
+#include "progress/GameLanguage.h"
 #include "progress/HiddenObjectsFile.h"
 #include "progress/Keys.h"
 #include "progress/PositionText.h"
@@ -147,8 +148,7 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
                     out.prefs.emplace_back(key, std::string(keys::kFishOk));
                     break;
                 case keys::ValueForm::Kind::Language:
-                    if (!v.is_string() ||
-                        (v.get<std::string>() != keys::kEnglish && v.get<std::string>() != keys::kTurkish)) {
+                    if (!v.is_string() || !isGameLanguage(v.get<std::string>())) {
                         why = "preference " + named(key) + " must be \"en\" or \"tr\"";
                         return std::nullopt;
                     }

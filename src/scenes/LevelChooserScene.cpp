@@ -11,6 +11,7 @@
 //   Story          see StoryOverlay.h
 #include "scenes/LevelChooserScene.h"
 
+#include "core/Resources.h"
 #include "core/Tween.h"
 #include "core/UI.h"
 #include "scenes/SceneKit.h"
@@ -25,7 +26,6 @@ namespace ld {
 
 namespace {
 
-const char* const kAreaNames[] = {"Coral Reef", "Kelp Forest", "Open Ocean", "Deep Sea"};
 constexpr Vec2 kPicture{1600, 1000};
 constexpr float kPageY = -30;
 constexpr float kDotSize = 92;
@@ -96,7 +96,8 @@ void buildLevelChooser(Scene& s) {
         GameObject* ribbon = kit::image(s, &page->gameObject(), "Name", "UI/title_ribbon", {1000, 170},
                                         {0, kPicture.y / 2 + 50, 0});
         ribbon->getComponent<Image>()->raycastTarget = false;
-        kit::text(s, ribbon, "Label", kAreaNames[a - 1], 80, {820, 110}, {0, 8, 0}, Color::white());
+        kit::text(s, ribbon, "Label", uiText("levelchooser.area" + std::to_string(a)), 80, {820, 110}, {0, 8, 0},
+                  Color::white());
     }
 
     GameObject* dots = s.createObject("Dots", canvas);

@@ -4,6 +4,7 @@
 #include "audio/SoundManager.h"
 #include "core/Animation.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/Tween.h"
 #include "core/UI.h"
 #include "progress/Keys.h"
@@ -166,7 +167,7 @@ void buildCharacterChooser(Scene& s) {
     GameObject* canvas = kit::canvas(s, "Canvas", 10);
     GameObject* ribbon = kit::image(s, canvas, "Title", "UI/title_ribbon", {1200, 200}, {0, 590, 0});
     ribbon->getComponent<Image>()->raycastTarget = false;
-    kit::text(s, ribbon, "Label", "Who dives today?", 84, {1000, 120}, {0, 8, 0}, Color::white());
+    kit::text(s, ribbon, "Label", uiText("chooser.who_dives"), 84, {1000, 120}, {0, 8, 0}, Color::white());
 
     struct Card {
         const char* name;

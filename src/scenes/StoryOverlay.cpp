@@ -3,6 +3,7 @@
 #include "core/Animation.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/TweenPreset.h"
 #include "core/UI.h"
 #include "progress/Keys.h"
@@ -73,11 +74,11 @@ GameObject* buildStory(Scene& s) {
     GameObject* swimmer = picture(s, page3, "Diver", diverArt, {760, 412}, {-2100, 40, 0});
     TweenPreset* swimIn = preset(*swimmer, TweenKind::position, {-60, 40, 0}, 2.2f, Ease::easeOutQuad);
     GameObject* hello = words(s, page3, "Hello", kWordsY, 250);
-    line(s, hello, "Line1", "Hello, sea! Now let's find", 48);
-    line(s, hello, "Line2", "all the fish that live here!", -48);
+    line(s, hello, "Line1", uiText("story.page3.line1"), 48);
+    line(s, hello, "Line2", uiText("story.page3.line2"), -48);
     hello->setActive(false);
     GameObject* caption = words(s, page3, "Caption", 600, 170);
-    line(s, caption, "Line1", "Down, down, down into the blue...", 0);
+    line(s, caption, "Line1", uiText("story.page3.caption"), 0);
     GameObject* go = picture(s, page3, "Go", "UI/button_play", {230, 230}, {760, -250, 0});
     pulse(*go, 0.12f, 4.0f);
     go->setActive(false);
@@ -98,8 +99,8 @@ GameObject* buildStory(Scene& s) {
     GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-280, 430, 0});
     preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);
     GameObject* say = words(s, page1, "Words", kWordsY, 250);
-    line(s, say, "Line1", "The little diver looks out at the big blue sea.", 48);
-    line(s, say, "Line2", "Look! So many fish under the waves!", -48)->gameObject().setActive(false);
+    line(s, say, "Line1", uiText("story.page1.line1"), 48);
+    line(s, say, "Line2", uiText("story.page1.line2"), -48)->gameObject().setActive(false);
     GameObject* glass = picture(s, page1, "Spyglass", "Story/spyglass", {620, 620}, {440, 90, 0});
     preset(*glass, TweenKind::scale, {1.25f, 1.25f, 1}, 0.9f, Ease::easeOutBack);
     picture(s, glass, "Question", "Story/question", {250, 250})->setActive(false);
@@ -110,8 +111,8 @@ GameObject* buildStory(Scene& s) {
     GameObject* diving = picture(s, page2, "Diver", diverArt, {620, 336}, {-330, 70, 0});
     diving->setLocalEulerAngles({0, 0, -48});
     GameObject* off = words(s, page2, "Words", kWordsY, 250);
-    line(s, off, "Line1", "Mask on, fins on! The boat sails far out.", 48);
-    line(s, off, "Line2", "One, two, three... SPLASH!", -48);
+    line(s, off, "Line1", uiText("story.page2.line1"), 48);
+    line(s, off, "Line2", uiText("story.page2.line2"), -48);
     TweenPreset* slideIn = preset(*page2, TweenKind::position, {0, 0, 0}, 1.0f, Ease::easeOutBounce);
     slideIn->options.onComplete = [me] {
         if (me) me->closePage();

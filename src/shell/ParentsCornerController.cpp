@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/UI.h"
+#include "progress/GameLanguage.h"
 #include "progress/Keys.h"
 #include "progress/ProgressCopy.h"
 #include "shell/PlayTimeController.h"
@@ -36,7 +37,7 @@ void ParentsCornerController::start() { refresh(); }
 
 void ParentsCornerController::refresh() {
     PreferencesStore& p = prefs();
-    const bool turkish = p.getString(std::string(keys::kGameLanguage)) == keys::kTurkish;
+    const bool turkish = p.getString(std::string(keys::kGameLanguage)) == kTurkish;
     light(languageButtons[0], !turkish);
     light(languageButtons[1], turkish);
     const int limit = p.getInt(std::string(keys::kPlayTimeLimit));
@@ -52,7 +53,7 @@ void ParentsCornerController::refresh() {
 }
 
 void ParentsCornerController::chooseLanguage(const std::string& language) {
-    if (language != keys::kEnglish && language != keys::kTurkish) return;
+    if (language != kEnglish && language != kTurkish) return;
     playEffect(0);
     prefs().setString(std::string(keys::kGameLanguage), language);
     // Every text of the scene is built in the language, so the scene is built again.

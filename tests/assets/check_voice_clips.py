@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Checks the spoken lines that the build made, as the game will load them.
 
-usage: check_voice_clips.py <asset dir> <voices dir> <language> <LUFS> <max seconds>
+usage: check_voice_clips.py <asset dir> <voices dir> <LUFS> <max seconds>
 
-Every voice clip that required.txt names is in the index, was made by the voice that its
-language's speakers.json gives its character, and, measured again from the file, is at
-the loudness, unclipped and no longer than allowed. Exits 77 (skipped) when the build
-made no voices.
+Every voice clip that required.txt names is in the index, and every spoken clip, in each
+of its languages, was made by the voice that the language's speakers.json gives its
+character and, measured again from the file, is at the loudness, unclipped and no longer
+than allowed. Exits 77 (skipped) when the build made no voices.
 """
 import json
 import os
@@ -30,7 +30,7 @@ def character_of(res):
 
 
 def main():
-    asset_dir, voices_dir, lang, target, max_seconds = sys.argv[1:6]
+    asset_dir, voices_dir, target, max_seconds = sys.argv[1:5]
     target, max_seconds = float(target), float(max_seconds)
     index_path = os.path.join(asset_dir, "index.json")
     if not os.path.exists(index_path):
@@ -54,26 +54,27 @@ def main():
         with open(path, encoding="utf-8") as f:
             return speak.voice_name(json.load(f)[c])
 
-    if not os.path.exists(os.path.join(voices_dir, lang, "speakers.json")):
-        lang = "en"
-    wanted = {c: expected_voice(c, lang) for c in "01"}
     problems = ["missing: %s" % res for res in required if res not in clips]
-    for res, clip in sorted(voiced.items()):
+    checked = 0
+    for res, english in sorted(voiced.items()):
         c = character_of(res)
-        # A line not yet translated is spoken from English, by English's voice.
-        allowed = {wanted[c], expected_voice(c, "en")}
-        if clip.get("voice") not in allowed:
-            problems.append("%s: made by %r, not %s" % (res, clip.get("voice"), " or ".join(sorted(allowed))))
-        level, peak, length = loudness.measure(os.path.join(asset_dir, clip["file"]))
-        if abs(level - target) > speak.LOUDNESS_TOLERANCE:
-            problems.append("%s: %.2f LUFS, not %.1f" % (res, level, target))
-        if peak > speak.PEAK_CEILING + 0.5:
-            problems.append("%s: peak %.2f dBFS" % (res, peak))
-        if length > max_seconds:
-            problems.append("%s: %.2f s, longer than %g s" % (res, length, max_seconds))
+        spoken = [("en", english)] + sorted(english.get("languages", {}).items())
+        for lang, clip in spoken:
+            name = res if lang == "en" else "%s (%s)" % (res, lang)
+            wanted = expected_voice(c, lang)
+            if clip.get("voice") != wanted:
+                problems.append("%s: made by %r, not %s" % (name, clip.get("voice"), wanted))
+            level, peak, length = loudness.measure(os.path.join(asset_dir, clip["file"]))
+            checked += 1
+            if abs(level - target) > speak.LOUDNESS_TOLERANCE:
+                problems.append("%s: %.2f LUFS, not %.1f" % (name, level, target))
+            if peak > speak.PEAK_CEILING + 0.5:
+                problems.append("%s: peak %.2f dBFS" % (name, peak))
+            if length > max_seconds:
+                problems.append("%s: %.2f s, longer than %g s" % (name, length, max_seconds))
     for p in problems:
         print(p)
-    print("%d voice clips checked, %d problems" % (len(voiced), len(problems)))
+    print("%d voice clips checked, %d problems" % (checked, len(problems)))
     return 1 if problems else 0
 
 

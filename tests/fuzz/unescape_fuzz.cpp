@@ -1,8 +1,8 @@
 // Fuzz target for the unescaping of the more-games list's text: whatever the bytes, it
 // ends, stays within the input's length, leaves text without a backslash as it is, and
 // keeps well-formed UTF-8 well-formed. Built by scripts/fuzz.
+#include "core/TurkishUpper.h"
 #include "moregames/RegexUnescape.h"
-#include "moregames/TurkishUpper.h"
 
 #include <cstdint>
 #include <cstdlib>

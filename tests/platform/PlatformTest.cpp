@@ -68,6 +68,35 @@ TEST(HeadlessPlatform, IsSilentAndCanBeSizedOddly) {
     EXPECT_FALSE(p->saveScreenshot(dir.file("no/such/folder/shot.png")));
 }
 
+TEST(HeadlessPlatform, KnowsNoSystemLocaleSoARunDoesNotDependOnTheMachine) {
+    setenv("LC_ALL", "tr_TR.UTF-8", 1);
+    EXPECT_EQ(createHeadlessPlatform(PlatformOptions{})->systemLocale(), "");
+    unsetenv("LC_ALL");
+}
+
+// LC_ALL over LC_MESSAGES over LANG, an empty one counting as unset, as the C library has it.
+TEST(DesktopLocale, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* want;
+    } cases[] = {
+        {"tr_TR.UTF-8", "en_US.UTF-8", "en_GB.UTF-8", "tr_TR.UTF-8"},
+        {nullptr, "tr_TR.UTF-8", "en_US.UTF-8", "tr_TR.UTF-8"},
+        {"", "", "tr_TR.UTF-8", "tr_TR.UTF-8"},
+        {nullptr, nullptr, "en_US.UTF-8", "en_US.UTF-8"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        auto env = [&c](const char* name) -> const char* {
+            const std::string n = name;
+            return n == "LC_ALL" ? c.lcAll : n == "LC_MESSAGES" ? c.lcMessages : n == "LANG" ? c.lang : nullptr;
+        };
+        EXPECT_EQ(desktopLocale(env), c.want);
+    }
+}
+
 // True when nothing could show a window here (a build machine, a container).
 bool noDisplayAtAll() {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;

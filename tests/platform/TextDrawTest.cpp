@@ -68,7 +68,7 @@ TEST_F(TextDrawTest, TurkishCapitalsGetTheirOwnMarks) {
 
     // İ is an I with a dot above; Ş an S with a cedilla below. A font without them draws
     // an empty box of about the letters' height instead, with neither mark. (The game's
-    // font lacks İ and Ğ: they come from the fallback font.)
+    // font lacks İ and Ğ: they are drawn as I and G with its own combining marks.)
     struct Pair {
         const char* plain;
         const char* marked;

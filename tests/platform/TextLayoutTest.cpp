@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ld;
 
 namespace {
@@ -28,6 +30,25 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
         EXPECT_EQ(decodeUtf8(c.in), c.out);
     }
     EXPECT_EQ(encodeUtf8(U"ÇİĞŞı \U0001F41F"), "ÇİĞŞı \xF0\x9F\x90\x9F");
+}
+
+TEST(TextLayout, LettersTheFontLacksAreSpelledFromALetterAndAMarkItHas) {
+    // A font like the game's: no ğ, Ğ or İ, but the plain letters and the combining marks.
+    const std::u32string lacks = U"\u011E\u011F\u0130";
+    const auto fontHas = [&](char32_t cp) { return lacks.find(cp) == std::u32string::npos; };
+    const auto noMarks = [&](char32_t cp) { return fontHas(cp) && cp != U'\u0306'; };
+    struct Case {
+        const char* in;
+        std::function<bool(char32_t)> has;
+        const char* out;
+    } cases[] = {
+        {"Diğer", fontHas, "Dig\u0306er"},
+        {"ĞİŞ", fontHas, "G\u0306I\u0307Ş"}, // Ş is in the font: left alone
+        {"çiçek ılık", fontHas, "çiçek ılık"},
+        {"Diğer", noMarks, "Diğer"}, // no breve to build it with: the fallback draws it
+        {"", fontHas, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spellForFont(c.in, c.has), c.out) << c.in;
 }
 
 // Every letter is 10 pixels wide; letters of font 1 are 20.

@@ -16,9 +16,12 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 
 TEST(Options, ReadsEveryOption) {
     std::string err;
-    auto o = parse({"--data-dir", "saves/child1", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
-                    "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
-                    "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at", "0.5", "c.png"},
+    auto o = parse({"--data-dir", "saves/child1",    "--scene",  "GamePlay1",       "--seed",
+                    "42",         "--size",          "1024x768", "--headless",      "--frames",
+                    "10",         "--script",        "s.txt",    "--dump-tree",     "--log",
+                    "l.txt",      "--screenshot",    "a.png",    "--screenshot-at", "1.5",
+                    "b.png",      "--screenshot-at", "0.5",      "c.png",           "--language",
+                    "tr"},
                    err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->dataDir, "saves/child1");
@@ -30,16 +33,31 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o->frames, 10);
     EXPECT_EQ(o->screenshotsAt.size(), 2u);
     EXPECT_EQ(o->screenshotsAt[1].second, "c.png");
+    EXPECT_EQ(o->language, "tr");
 }
 
 TEST(Options, RefusesBadCommandLines) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},           {"--seed"},          {"--seed", "-1"},        {"--seed", "12x"},
-        {"--size", "1024"},    {"--size", "0x0"},   {"--size", "axb"},       {"--frames", "-3"},
-        {"--seconds", "soon"}, {"--seconds", "-1"}, {"--screenshot-at", "1"}, {"--data-dir", ""},
-        {"--seconds", "nan"},  {"--screenshot-at", "inf", "a.png"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--size", "1024"},
+        {"--size", "0x0"},
+        {"--size", "axb"},
+        {"--frames", "-3"},
+        {"--seconds", "soon"},
+        {"--seconds", "-1"},
+        {"--screenshot-at", "1"},
+        {"--data-dir", ""},
+        {"--seconds", "nan"},
+        {"--screenshot-at", "inf", "a.png"},
+        {"--language"},
+        {"--language", "de"},
+        {"--language", "TR"},
         // One of the two would be ignored.
-        {"--dump-progress", "--restore-progress", "p.json"}, {"--restore-progress", "p.json", "--dump-progress"},
+        {"--dump-progress", "--restore-progress", "p.json"},
+        {"--restore-progress", "p.json", "--dump-progress"},
     };
     for (const auto& args : bad) {
         std::string err;

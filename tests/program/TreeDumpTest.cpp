@@ -155,7 +155,8 @@ TEST(TreeDump, SoundsNameEachSourcesClipByItsResourcePath) {
     const std::string dump = dumpTree(engine);
     const size_t sounds = dump.find("\nsounds\n");
     ASSERT_NE(sounds, std::string::npos) << dump;
-    EXPECT_EQ(dump.substr(sounds + 1), "sounds\n  Voice clip Sound_Info_1/fish3 playing\n  Beeper clip beep stopped\n");
+    EXPECT_EQ(dump.substr(sounds + 1),
+              "sounds\n  Voice clip Sound_Info_1/fish3 playing\n  Beeper clip beep stopped\ntexts\n");
 }
 
 } // namespace

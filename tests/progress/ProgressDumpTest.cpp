@@ -326,6 +326,7 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
         R"({"prefs": {"PlayTimeLimit": 61}})",
         R"({"prefs": {"PlayTimeUsed": -5}})",
         R"({"prefs": {"PlayTimeOver": 2}})",
+        R"({"prefs": {"GameLanguage": "TR"}})",
         R"({"prefs": {"min": -2147483648}})",
         R"({"prefs": {"coinCount": 1, "coinCount": 2}})",
         R"({"prefs": {"coinCount": 1}, "prefs": {"coinCount": 2}})",

@@ -155,4 +155,36 @@ std::vector<TextLine> layoutText(std::string_view text, float maxWidth, const Te
     return lines;
 }
 
+namespace {
+struct Spelling {
+    char32_t letter, base, mark;
+};
+// The Turkish letters that a font may lack; their canonical decompositions.
+constexpr Spelling kSpellings[] = {
+    {U'\u011E', U'G', U'\u0306'}, // Ğ
+    {U'\u011F', U'g', U'\u0306'}, // ğ
+    {U'\u0130', U'I', U'\u0307'}, // İ
+    {U'\u015E', U'S', U'\u0327'}, // Ş
+    {U'\u015F', U's', U'\u0327'}, // ş
+    {U'\u00C7', U'C', U'\u0327'}, // Ç
+    {U'\u00E7', U'c', U'\u0327'}, // ç
+};
+} // namespace
+
+std::string spellForFont(std::string_view text, const std::function<bool(char32_t)>& fontHas) {
+    std::u32string out;
+    for (char32_t cp : decodeUtf8(text)) {
+        const Spelling* s = nullptr;
+        for (const Spelling& sp : kSpellings)
+            if (sp.letter == cp) s = &sp;
+        if (s && !fontHas(cp) && fontHas(s->base) && fontHas(s->mark)) {
+            out += s->base;
+            out += s->mark;
+        } else {
+            out += cp;
+        }
+    }
+    return encodeUtf8(out);
+}
+
 } // namespace ld

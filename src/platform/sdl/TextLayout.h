@@ -33,6 +33,12 @@ struct TextLayoutRules {
     std::function<float(int font, const std::string& utf8)> measure;
 };
 
+// The text with each letter that a font lacks but can build from a plain letter and a
+// combining mark it has spelled as that pair, so that the word keeps one font: Comic Neue
+// has no ğ, Ğ or İ, but has g, G, I and the combining breve and dot above. `fontHas` says
+// whether the font has a code point. Other letters are left as they are.
+std::string spellForFont(std::string_view text, const std::function<bool(char32_t)>& fontHas);
+
 // Lines of the text: '\n' always breaks. With maxWidth > 0 a line also breaks at the last
 // space that keeps it within maxWidth; a word wider than maxWidth on its own is split
 // between letters (at least one letter per line). Spaces at a wrap point are dropped.

@@ -167,7 +167,10 @@ std::unique_ptr<SDL_Texture, TextRenderer::TextureDeleter> TextRenderer::render(
         if (TTF_SizeUTF8(fonts[font], utf8.c_str(), &mw, &mh) != 0) return 0.0f;
         return static_cast<float>(mw);
     };
-    const auto lines = layoutText(t.text, static_cast<float>(wrapWidth), rules);
+    const std::string spelled = spellForFont(t.text, [&](char32_t cp) {
+        return TTF_GlyphIsProvided32(main_, static_cast<Uint32>(cp)) != 0;
+    });
+    const auto lines = layoutText(spelled, static_cast<float>(wrapWidth), rules);
 
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, l.width);

@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ld {
 
@@ -202,6 +203,10 @@ bool WindowPlatform::takeBackKey() {
     const bool b = back_;
     back_ = false;
     return b;
+}
+
+std::string WindowPlatform::systemLocale() const {
+    return desktopLocale([](const char* name) -> const char* { return std::getenv(name); });
 }
 
 } // namespace ld

@@ -40,6 +40,7 @@ public:
     // Reads back the frame drawn since the last present(); call it before present().
     bool saveScreenshot(const std::string& path) override;
     bool takeBackKey() override;
+    std::string systemLocale() const override;
     bool openUrl(const std::string& url) override { return opener_.open(url); }
     double nextFrameSeconds() override;
     bool drawsEveryFrame() const override { return true; }

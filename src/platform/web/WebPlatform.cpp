@@ -161,6 +161,23 @@ void WebPlatform::persist() {
     });
 }
 
+std::string WebPlatform::systemLocale() const {
+    // navigator.language names the browser's first language ("tr-TR"), a short ASCII
+    // tag, read one character at a time.
+    std::string out;
+    for (int i = 0; i < 64; ++i) {
+        const int c = MAIN_THREAD_EM_ASM_INT(
+            {
+                var lang = (typeof navigator != = 'undefined' && navigator.language) ? navigator.language : '';
+                return $0 < lang.length ? lang.charCodeAt($0) : 0;
+            },
+            i);
+        if (c <= 0 || c > 127) break;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void WebPlatform::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;

@@ -49,6 +49,7 @@ public:
     double nextFrameSeconds() override;
     bool drawsEveryFrame() const override { return true; }
     void persist() override;
+    std::string systemLocale() const override;
 
     // The page was hidden (or is being left) or shown again.
     void pageHidden(bool hidden);

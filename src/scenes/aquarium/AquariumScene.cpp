@@ -205,7 +205,7 @@ void buildAquarium(Scene& s) {
         if (panels) panels->openPausePanel("pausePanel");
     });
     GameObject* pausePanel = kit::image(s, panelsObj, "pausePanel", "UI/panel", {1200, 800});
-    kit::text(s, pausePanel, "Title", "Leave the aquarium?", 84, {1100, 160}, {0, 230, 0}, kInk);
+    kit::text(s, pausePanel, "Title", uiText("aquarium.leave"), 84, {1100, 160}, {0, 230, 0}, kInk);
     kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, [panels] {
         if (panels) panels->closePanel();
     });

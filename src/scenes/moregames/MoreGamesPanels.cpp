@@ -1,5 +1,6 @@
 #include "scenes/moregames/MoreGamesPanels.h"
 
+#include "core/Resources.h"
 #include "core/Scene.h"
 #include "core/UI.h"
 #include "moregames/MoreGamesChecker.h"
@@ -82,7 +83,7 @@ QuestionManager* gate(Scene& s, GameObject* canvas) {
     qm->down = Ref<GameObject>(down);
 
     quiet(kit::image(s, box, "Lock", "UI/lock", {130, 130}, {-560, 446, 0}));
-    kit::text(s, box, "Title", "For grown-ups", 84, {900, 130}, {0, 446, 0}, Color::white());
+    kit::text(s, box, "Title", uiText("moregames.for_grownups"), 84, {900, 130}, {0, 446, 0}, Color::white());
     kit::button(s, box, "CloseQuestion", "MoreGames/button_close", {170, 170}, {660, 446, 0}, [self] {
         if (self) self->closePanel();
     });
@@ -111,7 +112,7 @@ void addMoreGames(Scene& s, Button& moreButton) {
     // The list of games, shown once the question has been answered.
     GameObject* games = backdrop(s, canvas, "MoreGamesPanel");
     GameObject* panel = kit::image(s, games, "GamesBox", "MoreGames/games_panel", kGamesSize, {0, -20, 0});
-    kit::text(s, panel, "Title", "More games", 96, {1200, 150}, {0, 515, 0}, Color::white());
+    kit::text(s, panel, "Title", uiText("moregames.title"), 96, {1200, 150}, {0, 515, 0}, Color::white());
     Ref<GameObject> gamesRef(games);
     kit::button(s, panel, "CloseGames", "MoreGames/button_close", {170, 170}, {820, 515, 0}, [gamesRef] {
         if (gamesRef) gamesRef->setActive(false);

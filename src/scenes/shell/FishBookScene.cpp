@@ -13,6 +13,7 @@
 #include "scenes/shell/FishBookScene.h"
 
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/UI.h"
 #include "progress/HiddenObjectsFile.h"
 #include "scenes/FishRoster.h"
@@ -28,16 +29,6 @@ namespace ld {
 
 namespace {
 
-struct BookText {
-    std::string_view id;
-    std::string_view english;
-};
-// Every text of the book but the creatures' names, which the roster holds.
-constexpr BookText kTexts[] = {
-    {"title_area1", "Coral Reef"}, {"title_area2", "Kelp Forest"},       {"title_area3", "Open Ocean"},
-    {"title_area4", "Deep Sea"},   {"title_objects", "Found Treasures"}, {"unknown", "?"},
-};
-
 const Color kInk = Color::rgb(0x17324D);
 const Color kQuestion = Color::rgb(0x0072B2);
 constexpr int kAreas = 4;
@@ -46,12 +37,6 @@ constexpr float kBookY = -50;
 constexpr Vec2 kFishCard{260, 340};
 constexpr Vec2 kObjectCard{190, 190};
 constexpr float kArrowSize = 210;
-
-std::string capitalised(std::string_view s) {
-    std::string out(s);
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
-}
 
 Image* imageOf(GameObject* o) { return o->getComponent<Image>(); }
 
@@ -69,19 +54,13 @@ GameObject* card(Scene& s, GameObject& page, const std::string& key, const std::
     imageOf(pic)->raycastTarget = false;
     kit::text(s, &b->gameObject(), "Name", name, 34, {240, 110}, {0, -92, 0}, kInk);
     // An object's tile has no room below its picture: its "?" lies on the silhouette.
-    kit::text(s, &b->gameObject(), "Question", std::string(fishBookText("unknown")), small ? 96 : 110,
+    kit::text(s, &b->gameObject(), "Question", uiText("fishbook.unknown"), small ? 96 : 110,
               small ? size : Vec2{240, 130}, small ? Vec3{0, 0, 0} : Vec3{0, -88, 0},
               small ? Color::white() : kQuestion);
     return &b->gameObject();
 }
 
 } // namespace
-
-std::string_view fishBookText(std::string_view id) {
-    for (const BookText& t : kTexts)
-        if (t.id == id) return t.english;
-    return {};
-}
 
 void buildFishBook(Scene& s) {
     kit::audio(s);
@@ -106,7 +85,7 @@ void buildFishBook(Scene& s) {
         areaPages.push_back(p);
         book->pages.emplace_back(p);
         const std::string title = a <= kAreas ? "title_area" + std::to_string(a) : "title_objects";
-        book->pageTitles.emplace_back(fishBookText(title));
+        book->pageTitles.emplace_back(uiText("fishbook." + title));
         book->pageVoices.push_back("Sounds_Intro/book_page" + std::to_string(a) + "_");
     }
 
@@ -119,7 +98,7 @@ void buildFishBook(Scene& s) {
         const std::string key = "fish" + std::to_string(f.number);
         const int index = static_cast<int>(book->entries.size());
         GameObject* c = card(s, *areaPages[static_cast<size_t>(f.area - 1)], key,
-                             "MiniGames/fish" + std::to_string(f.number), capitalised(f.creature), kFishCard, at,
+                             "MiniGames/fish" + std::to_string(f.number), uiText("fish.name." + key), kFishCard, at,
                              bookRef, index);
         book->entries.push_back({key, f.area - 1, Ref<GameObject>(c)});
     }

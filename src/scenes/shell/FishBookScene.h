@@ -10,8 +10,4 @@ class Scene;
 
 void buildFishBook(Scene& s);
 
-// The book's own texts in English, by id ("title_area1" .. "title_area4",
-// "title_objects", "unknown"); empty for an unknown id.
-std::string_view fishBookText(std::string_view id);
-
 } // namespace ld

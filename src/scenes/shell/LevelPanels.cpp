@@ -2,6 +2,7 @@
 
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/UI.h"
 #include "level/LevelStatusController.h"
 #include "scenes/SceneKit.h"
@@ -69,21 +70,21 @@ void addStatusAndPanels(LevelParts& parts) {
         if (panels) panels->closePanel();
     };
 
-    GameObject* pausePanel = panel(s, panelsObj, "pausePanel", "Paused");
+    GameObject* pausePanel = panel(s, panelsObj, "pausePanel", uiText("level.paused"));
     kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, close);
     // Leaving goes through the scene loader on the level's camera.
     kit::button(s, pausePanel, "Leave", "UI/button_home", {240, 240}, {200, -120, 0}, [] {
         if (Camera* cam = Engine::current().mainCamera())
             if (auto* loader = cam->gameObject().getComponent<SceneLoader>()) loader->openScene("LevelChooser");
     });
-    GameObject* done = panel(s, panelsObj, "levelCompletePanel", "Well done!");
+    GameObject* done = panel(s, panelsObj, "levelCompletePanel", uiText("level.well_done"));
     kit::image(s, done, "Star", "UI/panel_title_star", {260, 260}, {0, 20, 0});
-    kit::text(s, done, "Message", "A new sea is open!", 60, {1000, 100}, {0, -140, 0}, kInk);
+    kit::text(s, done, "Message", uiText("level.new_sea_open"), 60, {1000, 100}, {0, -140, 0}, kInk);
     kit::button(s, done, "Continue", "UI/button_next", {200, 200}, {0, -290, 0}, close);
-    GameObject* ready = panel(s, panelsObj, "miniGameReadyPanel", "A game is ready!");
+    GameObject* ready = panel(s, panelsObj, "miniGameReadyPanel", uiText("level.game_ready"));
     kit::image(s, ready, "Chest", "a_opened_chest", {300, 260}, {0, 20, 0});
     kit::button(s, ready, "Continue", "UI/button_next", {200, 200}, {0, -260, 0}, close);
-    GameObject* again = panel(s, panelsObj, "miniGameTry", "Again?");
+    GameObject* again = panel(s, panelsObj, "miniGameTry", uiText("level.again"));
     kit::text(s, again, "Message", "", 60, {1000, 100}, {0, 60, 0}, kInk);
     kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr);
     kit::button(s, again, "PlayAgain", "UI/button_play", {220, 220}, {200, -160, 0}, nullptr);

@@ -8,6 +8,7 @@
 #include "core/Resources.h"
 #include "core/Sprite.h"
 #include "core/UI.h"
+#include "progress/GameLanguage.h"
 #include "progress/Keys.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellKit.h"
@@ -25,32 +26,6 @@ namespace ld {
 namespace {
 
 using Corner = SetUIForScreen::Position;
-
-// Every text these screens show, by id, in English.
-struct Line {
-    std::string_view id;
-    std::string_view english;
-};
-constexpr Line kTexts[] = {
-    {"gate.title", "For grown-ups"},
-    {"corner.title", "For grown-ups"},
-    {"corner.sound", "Music and sound"},
-    {"corner.language", "Language"},
-    {"corner.english", "English"},
-    {"corner.turkish", "Türkçe"},
-    {"corner.playTime", "Play time a day"},
-    {"corner.off", "off"},
-    {"corner.progress", "Progress"},
-    {"corner.ask.reset", "Start again?"},
-    {"corner.ask.bringBack", "Bring the kept game back?"},
-    {"rest.title", "See you later!"},
-};
-
-std::string say(std::string_view id) {
-    for (const Line& l : kTexts)
-        if (l.id == id) return std::string(l.english);
-    return std::string(id);
-}
 
 const Color kInk = Color::rgb(0x17324D);
 const Color kDim{0.02f, 0.1f, 0.2f, 0.6f};
@@ -104,7 +79,7 @@ GameObject* panel(Scene& s, GameObject* canvas, const std::string& name, float x
 }
 
 void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
-    GameObject* p = panel(s, canvas, "SettingsPanel", -490, say("corner.sound"));
+    GameObject* p = panel(s, canvas, "SettingsPanel", -490, uiText("corner.sound"));
     Ref<ParentsCornerController> c(&corner);
 
     GameObject* holder = s.createObject("SoundAndMusicController");
@@ -119,27 +94,27 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
         if (smRef) smRef->setSound();
     }));
 
-    kit::text(s, p, "LanguageTitle", say("corner.language"), 64, {860, 90}, {0, 150, 0}, kInk);
+    kit::text(s, p, "LanguageTitle", uiText("corner.language"), 64, {860, 90}, {0, 150, 0}, kInk);
     const struct {
         const char* name;
         const char* art;
         const char* label;
         std::string_view value;
         float x;
-    } flags[] = {{"EnglishButton", "Corner/flag_en", "corner.english", keys::kEnglish, -200},
-                 {"TurkishButton", "Corner/flag_tr", "corner.turkish", keys::kTurkish, 200}};
+    } flags[] = {{"EnglishButton", "Corner/flag_en", "corner.english", kEnglish, -200},
+                 {"TurkishButton", "Corner/flag_tr", "corner.turkish", kTurkish, 200}};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string value(flags[i].value);
         Button* b = kit::button(s, p, flags[i].name, flags[i].art, {300, 200}, {flags[i].x, -10, 0}, [c, value] {
             if (c) c->chooseLanguage(value);
         });
-        kit::text(s, &b->gameObject(), "Label", say(flags[i].label), 52, {320, 70}, {0, -140, 0}, kInk);
+        kit::text(s, &b->gameObject(), "Label", uiText(flags[i].label), 52, {320, 70}, {0, -140, 0}, kInk);
         corner.languageButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 
     GameObject* clock = kit::image(s, p, "Clock", "Corner/clock", {130, 130}, {-330, -250, 0});
     quiet(clock);
-    kit::text(s, p, "PlayTimeTitle", say("corner.playTime"), 60, {640, 90}, {60, -250, 0}, kInk);
+    kit::text(s, p, "PlayTimeTitle", uiText("corner.playTime"), 60, {640, 90}, {60, -250, 0}, kInk);
     for (std::size_t i = 0; i < ParentsCornerController::kLimits.size(); ++i) {
         const int minutes = ParentsCornerController::kLimits[i];
         const float x = -315.0f + 210.0f * static_cast<float>(i);
@@ -148,14 +123,14 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
                                 {x, -430, 0}, [c, index] {
                                     if (c) c->chooseLimit(index);
                                 });
-        kit::text(s, &b->gameObject(), "Label", minutes == 0 ? say("corner.off") : std::to_string(minutes),
+        kit::text(s, &b->gameObject(), "Label", minutes == 0 ? uiText("corner.off") : std::to_string(minutes),
                   minutes == 0 ? 56 : 84, {170, 120}, {0, 10, 0}, Color::white());
         corner.limitButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 }
 
 void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
-    GameObject* p = panel(s, canvas, "ProgressPanel", 490, say("corner.progress"));
+    GameObject* p = panel(s, canvas, "ProgressPanel", 490, uiText("corner.progress"));
     Ref<ParentsCornerController> c(&corner);
     for (int a = 0; a < ParentsCornerController::kAreaCount; ++a) {
         const float y = 350.0f - 150.0f * static_cast<float>(a);
@@ -194,8 +169,8 @@ void question(Scene& s, ParentsCornerController& corner) {
     quiet(reset);
     quiet(bring);
     // The question in the box's title band, shown with its picture.
-    kit::text(s, reset, "Question", say("corner.ask.reset"), 72, {1000, 110}, {0, 240, 0}, Color::white());
-    kit::text(s, bring, "Question", say("corner.ask.bringBack"), 72, {1000, 110}, {0, 240, 0}, Color::white());
+    kit::text(s, reset, "Question", uiText("corner.ask.reset"), 72, {1000, 110}, {0, 240, 0}, Color::white());
+    kit::text(s, bring, "Question", uiText("corner.ask.bringBack"), 72, {1000, 110}, {0, 240, 0}, Color::white());
     Ref<ParentsCornerController> c(&corner);
     kit::button(s, box, "YesButton", "Corner/button_yes", {260, 260}, {-260, -220, 0}, [c] {
         if (c) c->confirm();
@@ -221,7 +196,7 @@ GrownUpGate* addGrownUpGate(Scene& s, std::function<void()> onPassed) {
     GameObject* box = kit::image(s, dim, "GateBox", "MoreGames/gate_panel", {1500, 1100}, {0, -20, 0});
     quiet(box);
     quiet(kit::image(s, box, "Lock", "UI/lock", {130, 130}, {-560, 446, 0}));
-    kit::text(s, box, "Title", say("gate.title"), 84, {900, 130}, {0, 446, 0}, Color::white());
+    kit::text(s, box, "Title", uiText("gate.title"), 84, {900, 130}, {0, 446, 0}, Color::white());
     kit::button(s, box, "CloseGate", "MoreGames/button_close", {170, 170}, {660, 446, 0}, [self] {
         if (self) self->closeGate();
     });
@@ -259,7 +234,7 @@ void buildParentsCorner(Scene& s) {
     GameObject* canvas = kit::canvas(s, "Canvas", 10);
     GameObject* ribbon = kit::image(s, canvas, "Title", "UI/title_ribbon", {1100, 180}, {0, 640, 0});
     quiet(ribbon);
-    kit::text(s, ribbon, "Label", say("corner.title"), 80, {900, 110}, {0, 8, 0}, Color::white());
+    kit::text(s, ribbon, "Label", uiText("corner.title"), 80, {900, 110}, {0, 8, 0}, Color::white());
     kit::cornerButton(s, canvas, "BackButton", "UI/button_home", 190, Corner::upLeft, 0.3f, 0.3f,
                       [loader] {
                           if (loader) loader->openScene("Menu");
@@ -282,7 +257,7 @@ void buildSeeYouLater(Scene& s) {
 
     GameObject* canvas = kit::canvas(s, "Canvas", 10);
     quiet(kit::image(s, canvas, "Moon", "Corner/moon", {620, 620}, {0, 130, 0}));
-    kit::text(s, canvas, "Title", say("rest.title"), 110, {1400, 160}, {0, -330, 0}, Color::white());
+    kit::text(s, canvas, "Title", uiText("rest.title"), 110, {1400, 160}, {0, -330, 0}, Color::white());
 
     GrownUpGate* gate = addGrownUpGate(s, [loader] {
         PlayTimeController::resetCount(prefs());

@@ -1,4 +1,4 @@
-#include "moregames/Utf8.h"
+#include "core/Utf8.h"
 
 namespace ld::utf8 {
 

@@ -1,7 +1,7 @@
-#include "moregames/TurkishUpper.h"
+#include "core/TurkishUpper.h"
 
-#include "moregames/UpperCaseTable.h"
-#include "moregames/Utf8.h"
+#include "core/UpperCaseTable.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the table below runs under C, en_US.UTF-8 and tr_TR.UTF-8, each of which would change
 // the answer of a locale-dependent upper case.
 #include "common/TempDir.h"
-#include "moregames/TurkishUpper.h"
+#include "core/TurkishUpper.h"
 
 #include <gtest/gtest.h>
 #ifdef __SANITIZE_ADDRESS__

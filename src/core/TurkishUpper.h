@@ -1,6 +1,7 @@
-// Upper case for the titles of the more-games list. The titles are written by the maker
-// in Turkish as often as not, and a title must read the same on every device, so the
-// Turkish rules apply whatever language or locale the device is set to:
+// Upper case the Turkish way, for the titles of the more-games list (written by the maker
+// in Turkish as often as not, and shown the same on every device) and for the capitals of
+// the Turkish screen texts (TextTable.h). The Turkish rules apply whatever language or
+// locale the device is set to:
 //
 //   turkishUpper("çağrı şöyle") == "ÇAĞRI ŞÖYLE";   turkishUpper("çizgi") == "ÇİZGİ"
 //
