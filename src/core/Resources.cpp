@@ -49,6 +49,7 @@ bool Resources::loadIndex(const std::string& folder) {
                 c->name = lastPiece(path);
                 c->file = folder + "/" + v.at("file").get<std::string>();
                 c->length = v.at("length").get<float>();
+                c->spoken = v.contains("voice");
                 clips_[path] = c;
             }
         if (j.contains("fonts") && j["fonts"].contains("main"))

@@ -1,6 +1,7 @@
 #include "scenes/MenuScenes.h"
 
 #include "audio/SoundAndMusicController.h"
+#include "audio/VoiceLines.h"
 #include "core/Animation.h"
 #include "core/Engine.h"
 #include "core/Tween.h"
@@ -12,6 +13,7 @@
 #include "shell/CharacterChooser.h"
 #include "shell/MenuAnimController.h"
 #include "shell/SceneLoader.h"
+#include "shell/ScreenVoice.h"
 
 #include <cmath>
 
@@ -148,6 +150,7 @@ void buildCharacterChooser(Scene& s) {
     GameObject* ribbon = kit::image(s, canvas, "Title", "UI/title_ribbon", {1200, 200}, {0, 590, 0});
     ribbon->getComponent<Image>()->raycastTarget = false;
     kit::text(s, ribbon, "Label", "Who dives today?", 84, {1000, 120}, {0, 8, 0}, Color::white());
+    ribbon->addComponent<ScreenVoice>()->line = std::string(voice::kCharacters);
 
     struct Card {
         const char* name;
