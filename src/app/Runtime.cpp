@@ -77,6 +77,7 @@ void Runtime::fireScript(double elapsed) {
             engine_.suspend();
             break;
         case ReplayCommand::Kind::resume: engine_.resume(); break;
+        case ReplayCommand::Kind::back: pressBack(); break;
         }
     }
 }
