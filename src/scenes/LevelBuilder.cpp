@@ -32,6 +32,9 @@ void buildLevel(Scene& s, const LevelDef& def) {
     auto* hint = s.createObject("IdleHint")->addComponent<IdleHint>();
     hint->level = Ref<LevelStatusController>(parts.status);
     hint->diver = Ref<GameObject>(parts.diver);
+    GameObject* hand = kit::sprite(s, nullptr, "HintHand", "Story/tap_hand", {}, 60);
+    hand->setLocalScale({1.5f, 1.5f, 1});
+    hint->pointer = Ref<GameObject>(hand);
     kit::loadingScreen(s);
     kit::audio(s);
 }

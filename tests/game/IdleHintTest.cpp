@@ -39,10 +39,22 @@ TEST_F(IdleHintTest, EightSecondsWithoutATapStartTheHintThenItComesBackCalmly) {
     EXPECT_EQ(heard(), "Sounds_Intro/hint_fish_0");
     frames(2);
     EXPECT_GT(armAngle(), 100.0f) << "the arm is up over the head";
+    GameObject* hand = engine.find("HintHand");
+    ASSERT_NE(hand, nullptr) << "a hand points at a fish to touch";
+    GameObject* fish = hint()->pointedFish();
+    ASSERT_NE(fish, nullptr);
+    EXPECT_NEAR(hand->position().x, fish->position().x, 0.5f);
+    EXPECT_LT(hand->position().y, fish->position().y) << "under it, pointing up";
+    for (FishItem* other : swimmingFish())
+        EXPECT_GE(distance(other->gameObject().position(), diver()->position()) + 1e-3f,
+                  distance(fish->position(), diver()->position()))
+            << "the nearest one";
     seconds(2.0f);
     EXPECT_LT(armAngle(), 100.0f) << "and back to paddling after the wave";
+    seconds(1.5f);
+    EXPECT_EQ(engine.find("HintHand"), nullptr) << "the hand goes after a few seconds";
     // The line plays for 2 s, during which nothing counts; then 20 s to the next hint.
-    seconds(19.0f);
+    seconds(17.5f);
     EXPECT_EQ(waves(), 1) << "no nagging";
     seconds(1.5f);
     EXPECT_EQ(waves(), 2);
@@ -87,6 +99,8 @@ TEST_F(IdleHintTest, TheHintSuggestsWhatIsLeftToDo) {
         seconds(8.2f);
         EXPECT_EQ(heard(), c.line);
         EXPECT_EQ(waves(), before + (c.line.empty() ? 0 : 1));
+        EXPECT_EQ(engine.find("HintHand") != nullptr, c.line == "Sounds_Intro/hint_fish_0")
+            << "the hand shows only where there is a fish to point at";
     }
 }
 
