@@ -64,6 +64,20 @@ TEST_F(ChooserHelpTest, TheChooserSaysWhatItIsFor) {
     EXPECT_EQ(heard(), "Sounds_Intro/chooser_1");
 }
 
+TEST_F(ChooserHelpTest, TheCharacterScreenAsksWhoDives) {
+    store.setInt("Sound", 1);
+    load("CharacterChooser");
+    for (int c = 0; c < 2; ++c) {
+        const std::string path = "Sounds_Intro/characters_" + std::to_string(c);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = path;
+        clip->length = 2.0f;
+        engine->resources().addClip(path, clip);
+    }
+    seconds(0.8f);
+    EXPECT_EQ(heard(), "Sounds_Intro/characters_0");
+}
+
 TEST_F(ChooserHelpTest, TheSwipeHandShowsUntilTheFirstSwipe) {
     open(0);
     GameObject* hand = find("SwipeHand");
