@@ -128,8 +128,8 @@ void buildMenu(Scene& s) {
     });
     sm->musicBtn = Ref<Button>(music);
     sm->soundBtn = Ref<Button>(sound);
-    sm->clip1 = loadClip("Sounds_Intro/hello1_" + characterSuffix());
-    sm->clip2 = loadClip("Sounds_Intro/hello2_" + characterSuffix());
+    sm->clip1 = loadClip(std::string(voice::kHello1) + characterSuffix());
+    sm->clip2 = loadClip(std::string(voice::kHello2) + characterSuffix());
 
     addMoreGames(s, *moreGames);
     kit::loadingScreen(s);
