@@ -53,10 +53,11 @@ std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& t
             std::string rest;
             for (size_t i = 3; i < w.size(); ++i) rest += (i > 3 ? " " : "") + w[i];
             c.objectName = rest;
-        } else if (cmd == "suspend" || cmd == "resume" || cmd == "cancel") {
+        } else if (cmd == "suspend" || cmd == "resume" || cmd == "cancel" || cmd == "back") {
             if (w.size() != 3) return fail(cmd + " takes nothing more");
             c.kind = cmd == "suspend"  ? ReplayCommand::Kind::suspend
                      : cmd == "resume" ? ReplayCommand::Kind::resume
+                     : cmd == "back"   ? ReplayCommand::Kind::back
                                        : ReplayCommand::Kind::cancel;
         } else {
             if (cmd == "tap")

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneDrawer.h"
+#include "core/UICanvas.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -45,8 +46,18 @@ bool Runtime::tapObject(const std::string& name) {
 }
 
 void Runtime::pressBack() {
-    // The scene's back or pause button carries the tag "BackButton".
-    if (GameObject* b = engine_.findWithTag("BackButton")) tapObject(b->name);
+    // The scene's back or pause button carries the tag "BackButton". An overlay with its
+    // own way back (the story over the level chooser) lies on a higher canvas: the one
+    // drawn on top is the one the child sees, so it is the one pressed.
+    auto canvasOrder = [](GameObject* o) {
+        for (; o; o = o->parent())
+            if (auto* c = o->getComponent<Canvas>()) return c->sortingOrder;
+        return 0;
+    };
+    GameObject* best = nullptr;
+    for (GameObject* b : engine_.findAllWithTag("BackButton"))
+        if (!best || canvasOrder(b) > canvasOrder(best)) best = b;
+    if (best) tapObject(best->name);
 }
 
 void Runtime::fireScript(double elapsed) {
@@ -66,6 +77,7 @@ void Runtime::fireScript(double elapsed) {
             engine_.suspend();
             break;
         case ReplayCommand::Kind::resume: engine_.resume(); break;
+        case ReplayCommand::Kind::back: pressBack(); break;
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "core/GameObject.h"
 #include "progress/Keys.h"
 
+#include <algorithm>
+
 namespace ld {
 
 AudioSource* MusicManager::source() const { return gameObject().getComponent<AudioSource>(); }
@@ -25,9 +27,15 @@ float MusicManager::targetVolume(const std::string& scene) {
 void MusicManager::fixedUpdate() {
     AudioSource* s = source();
     if (!s) return;
+    const float dt = Time::fixedDeltaTime();
+    if (level_ < 0) level_ = s->volume();
     const float target = targetVolume(activeSceneName());
-    const float t = clamp01(Time::fixedDeltaTime());
-    s->setVolume(s->volume() + (target - s->volume()) * t);
+    level_ += (target - level_) * clamp01(dt);
+    if (voiceIsPlaying())
+        duck_ = std::max(duckLevel, duck_ - duckDown * dt);
+    else
+        duck_ = std::min(1.0f, duck_ + duckUp * dt);
+    s->setVolume(level_ * duck_);
     if (prefs().getInt(std::string(keys::kMusic)) == 1) {
         if (!s->isPlaying()) PlaySound(0);
         isMusicActive = true;
@@ -35,6 +43,15 @@ void MusicManager::fixedUpdate() {
         isMusicActive = false;
         if (s->isPlaying()) s->stop();
     }
+}
+
+bool voiceIsPlaying() {
+    auto playing = [](const char* name, bool spokenOnly) {
+        GameObject* o = findObject(name);
+        auto* src = o ? o->getComponent<AudioSource>() : nullptr;
+        return src && src->isPlaying() && src->clip && (!spokenOnly || src->clip->spoken);
+    };
+    return playing("Sound&MusicManager", false) || playing("Sound", true);
 }
 
 void playMusic(int slot) {

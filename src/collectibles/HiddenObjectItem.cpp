@@ -1,6 +1,7 @@
 #include "collectibles/HiddenObjectItem.h"
 
 #include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "collectibles/HiddenObjectController.h"
 #include "core/Animation.h"
 #include "core/Camera.h"
@@ -50,7 +51,7 @@ void HiddenObjectItem::onTriggerStay(TriggerArea& other) {
     collectPanel = Ref<GameObject>(controllerObj);
     auto* controller = controllerObj ? controllerObj->getComponent<HiddenObjectController>() : nullptr;
     const int left = controller ? controller->itemCount : 3;
-    playVoiceLine("Sounds_Intro/object_" + std::to_string(4 - left) + "_");
+    playVoiceLine(voice::object(4 - left));
 
     if (GameObject* sparkle = loadTemplate("ParticleMove/ParticleMove_Hidden")) {
         GameObject* p = Engine::current().instantiate(*sparkle, &self);

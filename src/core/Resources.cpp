@@ -25,6 +25,7 @@ std::shared_ptr<AudioClip> readClip(const std::string& folder, const std::string
     c->name = lastPiece(path);
     c->file = folder + "/" + v.at("file").get<std::string>();
     c->length = v.at("length").get<float>();
+    c->spoken = v.contains("voice");
     return c;
 }
 

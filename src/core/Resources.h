@@ -40,6 +40,7 @@ struct AudioClip {
     std::string name;
     std::string file;     // absolute file path; empty for clips made in code
     float length = 0;     // seconds
+    bool spoken = false;  // a voice line (the music makes room for it)
 };
 
 class Resources {

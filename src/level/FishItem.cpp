@@ -8,9 +8,12 @@
 #include "core/Resources.h"
 #include "core/Tween.h"
 #include "level/FishContainer.h"
+#include "level/FishNameCard.h"
 #include "level/LevelStatusController.h"
 #include "level/UIAnimController.h"
 #include "progress/Keys.h"
+
+#include <algorithm>
 
 namespace ld {
 
@@ -147,7 +150,9 @@ void FishItem::silenceFishUnder(GameObject* holder) {
 
 void FishItem::touch() {
     if (!Input::pointerPressedOutsideUI() || otherFish) return;
-    if (GameObject* bg = infoBG.get(); bg && bg->activeInHierarchy()) return;
+    // A modal information background stops touches; the name card does not: it only
+    // follows the fish that talks, and the child may touch the next one meanwhile.
+    if (GameObject* bg = infoBG.get(); bg && bg->activeInHierarchy() && !nameCardOf(bg)) return;
     Camera* cam = Engine::current().mainCamera();
     if (!cam) return;
     Vec2 sp = Input::pointerPosition();
@@ -201,6 +206,7 @@ bool FishItem::isTalking() const {
 }
 
 void FishItem::exitInfoOP() {
+    if (FishNameCard* card = nameCardOf(infoBG.get())) card->hide(name);
     GameObject* sound = findObject("Sound");
     if (!sound) return;
     // Every fish of the level is silenced at each touch and each closing panel; only the
@@ -213,13 +219,20 @@ void FishItem::exitInfoOP() {
 }
 
 Sequence FishItem::infoOP() {
+    // The fish grows and slows for as long as its line lasts, heard or not: with sound
+    // off the name card and the swell are all the child gets, so they must not be lost.
     SoundManager* sm = findSoundManager();
-    if (!sm || !sm->isSoundActive) co_return;
+    const bool heard = sm && sm->isSoundActive;
     const int character = prefs().getInt(std::string(keys::kGameCharacter));
-    line_ = loadClip("Sound_Info_" + std::to_string(character) + "/" + name);
-    sm->PlaySound(line_);
-    float length = 0;
-    if (AudioSource* src = sm->source(); src && src->clip) length = src->clip->length;
+    std::shared_ptr<AudioClip> clip = loadClip("Sound_Info_" + std::to_string(character) + "/" + name);
+    float length = clip ? clip->length : 0;
+    if (heard) {
+        line_ = clip;
+        sm->PlaySound(line_);
+        if (AudioSource* src = sm->source(); src && src->clip) length = src->clip->length;
+    }
+    if (FishNameCard* card = nameCardOf(infoBG.get()))
+        card->show(name, heard ? length : std::min(length, card->silentSeconds));
     scaleOp = 1;
     speedConst *= 0.25f;
     co_await wait(length);

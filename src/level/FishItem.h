@@ -9,8 +9,12 @@
 // placed in the scene) silences every fish of the level, makes this one grow, slow to a
 // quarter of its speed and tell about itself in the chosen character's voice, and on the
 // first touch ever discovers it: its key becomes "OK", the level counts it, and its
-// marker (child 1) disappears. Touches are ignored while the information background or
-// one of the level's panels is shown, and under a button, which takes the press itself.
+// marker (child 1) disappears. The fish grows and slows for its line's length (from the
+// resource index) even with sound off, and its name card (`infoBG`, a FishNameCard)
+// shows its picture and name meanwhile, so a child who hears nothing still sees what
+// it met. Touches are ignored while a modal information background (one that is not a
+// name card) or one of the level's panels is shown, and under a button, which takes the
+// press itself.
 #pragma once
 
 #include "core/Behaviour.h"

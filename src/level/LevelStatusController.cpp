@@ -1,6 +1,7 @@
 #include "level/LevelStatusController.h"
 
 #include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/ModalPanels.h"
@@ -74,10 +75,10 @@ void LevelStatusController::update() {
     const std::string scene = activeSceneName();
     if (nextStatus) {
         prefs().setInt(scene, 1);
-        openPanelWithVoice("levelCompletePanel", "Sounds_Intro/next_");
+        openPanelWithVoice("levelCompletePanel", std::string(voice::kLevelComplete));
     } else {
         prefs().setInt(keys::miniGame(scene), 1);
-        openPanelWithVoice("miniGameReadyPanel", "Sounds_Intro/play_");
+        openPanelWithVoice("miniGameReadyPanel", std::string(voice::kMiniGameReady));
         showOpenedChest();
     }
     nextStatus = false;

@@ -50,8 +50,9 @@ ValueForm integer(std::int32_t min, std::int32_t max, bool counter = false) {
 
 std::optional<ValueForm> valueForm(std::string_view key) {
     if (key == kGameCharacter || key == kMusic || key == kSound) return integer(0, 1);
-    // The picture story's "seen it" mark, kept by the shell beside these keys.
-    if (key == "StorySeen") return integer(0, 1);
+    // The shell's "seen it" marks (the picture story, the chooser's swipe hint), kept
+    // beside these keys.
+    if (key == "StorySeen" || key == "SwipeHintSeen") return integer(0, 1);
     if (key == kCoinCount) return integer(0, kMaxCoins, true);
     if (key == kGameLanguage) return ValueForm{ValueForm::Kind::Language};
     if (key == kPlayTimeLimit) return integer(0, kMaxPlayTimeMinutes);

@@ -1,5 +1,7 @@
 #include "scenes/LevelBuilder.h"
 
+#include "level/IdleHint.h"
+#include "level/LevelStatusController.h"
 #include "level/UIAnimController.h"
 #include "scenes/SceneKit.h"
 #include "scenes/collectibles/LevelCollectibles.h"
@@ -27,6 +29,12 @@ void buildLevel(Scene& s, const LevelDef& def) {
     addMiniGame(parts);
     addAmbient(parts);
     s.createObject("UIAnimController")->addComponent<UIAnimController>();
+    auto* hint = s.createObject("IdleHint")->addComponent<IdleHint>();
+    hint->level = Ref<LevelStatusController>(parts.status);
+    hint->diver = Ref<GameObject>(parts.diver);
+    GameObject* hand = kit::sprite(s, nullptr, "HintHand", "Story/tap_hand", {}, 60);
+    hand->setLocalScale({1.5f, 1.5f, 1});
+    hint->pointer = Ref<GameObject>(hand);
     kit::loadingScreen(s);
     kit::audio(s);
 }

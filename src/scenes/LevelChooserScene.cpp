@@ -7,10 +7,13 @@
 //       Viewport   the whole view
 //         Content  four views wide; children AreaPage1..4, each: Lock (child 0), Name
 //     Dots         DotN (a socket) with its Fill (child 0, shown at scale 100)
+//     SwipeHand    glides over the pages until the child has swiped once
 //     BackButton
 //   Story          see StoryOverlay.h
 #include "scenes/LevelChooserScene.h"
 
+#include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "core/Resources.h"
 #include "core/Tween.h"
 #include "core/UI.h"
@@ -19,8 +22,10 @@
 #include "scenes/StoryOverlay.h"
 #include "shell/LevelChooserAnimManager.h"
 #include "shell/SceneLoader.h"
+#include "shell/ScreenVoice.h"
 #include "shell/ScrollPager.h"
 #include "shell/SpriteCollection.h"
+#include "shell/SwipeHint.h"
 
 namespace ld {
 
@@ -31,14 +36,16 @@ constexpr float kPageY = -30;
 constexpr float kDotSize = 92;
 
 // A locked area's cover: the picture darkened, a padlock on it. It takes the press, so a
-// locked page never opens; the padlock wiggles to say so.
-void lockCover(Scene& s, GameObject& page) {
+// locked page never opens; the padlock wiggles and a voice says which area to finish
+// first.
+void lockCover(Scene& s, GameObject& page, int area) {
     Button* cover = kit::button(s, &page, "Lock", "Chooser/lock_shade", kPicture, {}, nullptr);
     GameObject* padlock = kit::image(s, &cover->gameObject(), "Padlock", "UI/lock", {340, 340});
     padlock->getComponent<Image>()->raycastTarget = false;
     Ref<GameObject> lockRef(padlock);
-    cover->addListener([lockRef] {
+    cover->addListener([lockRef, area] {
         if (lockRef) Tween::shakeScale(lockRef.get(), {0.25f, 0.25f, 0}, 0.5f);
+        if (area > 1) playVoiceLine(voice::locked(area));
     });
 }
 
@@ -92,7 +99,7 @@ void buildLevelChooser(Scene& s) {
                                        }
                                    });
         page->gameObject().getComponent<Image>()->sprite = pictures->GetSprite(a - 1);
-        lockCover(s, page->gameObject());
+        lockCover(s, page->gameObject(), a);
         GameObject* ribbon = kit::image(s, &page->gameObject(), "Name", "UI/title_ribbon", {1000, 170},
                                         {0, kPicture.y / 2 + 50, 0});
         ribbon->getComponent<Image>()->raycastTarget = false;
@@ -112,6 +119,14 @@ void buildLevelChooser(Scene& s) {
         fill->setLocalScale(d == 0 ? Vec3{100, 100, 100} : Vec3{0, 0, 0});
     }
     pager->circleBar = Ref<GameObject>(dots);
+
+    // Until the child has swiped once, a hand glides over the pages to show how.
+    GameObject* hand = kit::image(s, canvas, "SwipeHand", "Story/tap_hand", {230, 230}, {0, kPageY - 260, 0});
+    hand->getComponent<Image>()->raycastTarget = false;
+    auto* swipe = hand->addComponent<SwipeHint>();
+    swipe->pager = Ref<ScrollPager>(pager);
+    swipe->hand = Ref<GameObject>(hand);
+    canvas->addComponent<ScreenVoice>()->line = std::string(voice::kChooser);
 
     kit::cornerButton(s, canvas, "BackButton", "UI/button_back", 190, SetUIForScreen::Position::upLeft, 0.3f, 0.3f,
                       [loader] {

@@ -2,6 +2,7 @@
 
 #include "audio/SoundAndMusicController.h"
 #include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "core/Animation.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
@@ -16,6 +17,7 @@
 #include "shell/GrownUpGate.h"
 #include "shell/MenuAnimController.h"
 #include "shell/SceneLoader.h"
+#include "shell/ScreenVoice.h"
 
 #include <cmath>
 
@@ -135,8 +137,8 @@ void buildMenu(Scene& s) {
     });
     sm->musicBtn = Ref<Button>(music);
     sm->soundBtn = Ref<Button>(sound);
-    sm->clip1 = loadClip("Sounds_Intro/hello1_" + characterSuffix());
-    sm->clip2 = loadClip("Sounds_Intro/hello2_" + characterSuffix());
+    sm->clip1 = loadClip(std::string(voice::kHello1) + characterSuffix());
+    sm->clip2 = loadClip(std::string(voice::kHello2) + characterSuffix());
 
     addMoreGames(s, *moreGames);
 
@@ -168,6 +170,7 @@ void buildCharacterChooser(Scene& s) {
     GameObject* ribbon = kit::image(s, canvas, "Title", "UI/title_ribbon", {1200, 200}, {0, 590, 0});
     ribbon->getComponent<Image>()->raycastTarget = false;
     kit::text(s, ribbon, "Label", uiText("chooser.who_dives"), 84, {1000, 120}, {0, 8, 0}, Color::white());
+    ribbon->addComponent<ScreenVoice>()->line = std::string(voice::kCharacters);
 
     struct Card {
         const char* name;

@@ -1,5 +1,7 @@
 #include "scenes/StoryOverlay.h"
 
+#include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "core/Animation.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
@@ -12,6 +14,7 @@
 #include "shell/CinematicController.h"
 #include "shell/SceneLoader.h"
 #include "shell/StoryKeys.h"
+#include "shell/StoryNarrator.h"
 
 #include <cmath>
 
@@ -78,6 +81,8 @@ GameObject* buildStory(Scene& s) {
     line(s, hello, "Line2", uiText("story.page3.line2"), -48);
     hello->setActive(false);
     GameObject* caption = words(s, page3, "Caption", 600, 170);
+    GameObject* page3Words = caption;
+    GameObject* helloWords = hello;
     line(s, caption, "Line1", uiText("story.page3.caption"), 0);
     GameObject* go = picture(s, page3, "Go", "UI/button_play", {230, 230}, {760, -250, 0});
     pulse(*go, 0.12f, 4.0f);
@@ -99,8 +104,9 @@ GameObject* buildStory(Scene& s) {
     GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-280, 430, 0});
     preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);
     GameObject* say = words(s, page1, "Words", kWordsY, 250);
-    line(s, say, "Line1", uiText("story.page1.line1"), 48);
-    line(s, say, "Line2", uiText("story.page1.line2"), -48)->gameObject().setActive(false);
+    GameObject* page1Line1 = &line(s, say, "Line1", uiText("story.page1.line1"), 48)->gameObject();
+    GameObject* page1Line2 = &line(s, say, "Line2", uiText("story.page1.line2"), -48)->gameObject();
+    page1Line2->setActive(false);
     GameObject* glass = picture(s, page1, "Spyglass", "Story/spyglass", {620, 620}, {440, 90, 0});
     preset(*glass, TweenKind::scale, {1.25f, 1.25f, 1}, 0.9f, Ease::easeOutBack);
     picture(s, glass, "Question", "Story/question", {250, 250})->setActive(false);
@@ -118,6 +124,14 @@ GameObject* buildStory(Scene& s) {
         if (me) me->closePage();
     };
     page2->setActive(false);
+
+    // Every caption is read out as it comes into view.
+    auto* narrator = story->addComponent<StoryNarrator>();
+    narrator->story = me;
+    GameObject* inOrder[] = {page1Line1, page1Line2, off, page3Words, helloWords};
+    const int fromStep[] = {1, 1, 1, 3, 3};
+    for (int c = 0; c < voice::kStoryCaptions; ++c)
+        narrator->captions.push_back({Ref<GameObject>(inOrder[c]), fromStep[c], voice::story(c + 1)});
 
     cine->page1 = Ref<GameObject>(page1);
     cine->page2 = Ref<GameObject>(page2);
@@ -151,6 +165,18 @@ GameObject* buildStory(Scene& s) {
                                              loader->openScene("GamePlay1");
                                      });
     skip->gameObject().setActive(prefs().getInt(std::string(keys::kStorySeen)) == 1);
+
+    // The way out, back to the level chooser: a fresh chooser, so a later visit starts
+    // the story from its first page. The back key presses it too (it is the topmost
+    // "BackButton" while the story shows).
+    Ref<StoryNarrator> narratorRef(narrator);
+    Button* back = kit::cornerButton(s, story, "StoryBack", "UI/button_back", 190, SetUIForScreen::Position::upLeft,
+                                     0.3f, 0.3f, [narratorRef] {
+                                         if (narratorRef) narratorRef->silence();
+                                         playEffect(0);
+                                         Engine::current().loadScene("LevelChooser");
+                                     });
+    back->gameObject().tag = "BackButton";
 
     story->setActive(false);
     return story;

@@ -1,6 +1,7 @@
 #include "shell/SceneLoader.h"
 
 #include "audio/SoundManager.h"
+#include "audio/VoiceLines.h"
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
@@ -28,9 +29,9 @@ void SceneLoader::openScene(const std::string& scene) {
         std::string area = scene;
         for (auto pos = area.find("GamePlay"); pos != std::string::npos; pos = area.find("GamePlay"))
             area.erase(pos, 8);
-        playVoice("Sounds_Intro/map" + area + "_" + character);
+        playVoice(std::string(voice::kMapPrefix) + area + "_" + character);
     }
-    if (scene == "Aquarium") playVoice("Sounds_Intro/aqua_" + character);
+    if (scene == "Aquarium") playVoice(std::string(voice::kAquarium) + character);
     startSequence(delayTime(scene));
 }
 

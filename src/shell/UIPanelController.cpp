@@ -38,6 +38,7 @@ void UIPanelController::openPausePanel(const std::string& panel) {
     gameObject().setActive(true);
     if (GameObject* p = pause.get()) p->setActive(false);
     Time::setTimeScale(0);
+    if (auto it = panelVoices.find(panel); it != panelVoices.end()) playVoiceLine(it->second);
     Engine::current().notify({Notification::Kind::panelOpened, panel});
 }
 

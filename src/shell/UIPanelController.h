@@ -7,6 +7,9 @@
 // panelOpened and closing panelClosed (core/Notification.h); the diver stops and starts
 // again, the fish fall silent, the aquarium locks and unlocks its items.
 //
+// A panel with an entry in `panelVoices` says what it shows in the chosen character's
+// voice as it opens (the line's prefix, to which the character index is appended).
+//
 // Once a scene change has begun (sceneUnloading) no panel opens: a panel pauses the game,
 // and the loading screen's wait with it, and the scene would never change.
 #pragma once
@@ -14,6 +17,7 @@
 #include "core/GameObject.h"
 #include "core/ModalPanels.h"
 
+#include <map>
 #include <string>
 
 namespace ld {
@@ -26,6 +30,7 @@ public:
     Ref<GameObject> levelCompletePanel;
     Ref<GameObject> miniGameReadyPanel;
     Ref<GameObject> miniGameTry;
+    std::map<std::string, std::string> panelVoices; // panel name -> voice line prefix
 
     // "pausePanel", "levelCompletePanel", "miniGameReadyPanel" or "miniGameTry"; any other
     // name opens no panel but pauses all the same.

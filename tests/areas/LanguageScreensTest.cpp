@@ -34,7 +34,7 @@ TEST(LanguageScreensTest, EveryLabelOfEveryScreenIsATurkishTextInTurkish) {
 
     world.engine->prefs().setString("GameLanguage", "tr");
     for (const char* scene : {"Splash", "Menu", "CharacterChooser", "LevelChooser", "GamePlay1", "GamePlay2",
-                              "GamePlay3", "GamePlay4", "Aquarium"}) {
+                              "GamePlay3", "GamePlay4", "Aquarium", "FishBook", "ParentsCorner", "SeeYouLater"}) {
         SCOPED_TRACE(scene);
         world.engine->loadSceneNow(scene);
         world.frames(2);

@@ -1,8 +1,10 @@
 #include "LevelFixture.h"
 
-#include "core/Tween.h"
+#include "core/Audio.h"
 #include "core/ModalPanels.h"
+#include "core/Tween.h"
 #include "core/UI.h"
+#include "level/FishNameCard.h"
 #include "level/FishSpawner.h"
 #include "level/SpringAnim.h"
 #include "progress/Keys.h"
@@ -138,15 +140,87 @@ TEST_F(FishTest, SuspendKeepsTheTimeScaleAndTheFinds) {
     EXPECT_FALSE(engine.suspended());
 }
 
-TEST_F(FishTest, WithSoundOffATouchStillDiscoversButTheFishDoesNotTalk) {
+// With sound off the child still sees what it met: the fish swells and slows for as long
+// as its line would have lasted, and the name card shows its picture and name for a
+// moment, low on the screen, without dimming the level or taking the next tap.
+TEST_F(FishTest, WithSoundOffATouchedFishSwellsForItsLinesLengthAndShowsItsNameCard) {
     prefs().setInt("Sound", 0);
     frames(2);
     FishItem* f = anyFish();
     ASSERT_NE(f, nullptr);
+    giveVoice(f->name, 3.0f);
+    auto picture = std::make_shared<Sprite>();
+    engine.resources().addSprite("MiniGames/" + f->name, picture);
+    const float normal = f->realSpeed;
     tapWorld(f->gameObject().position());
     EXPECT_EQ(prefs().getString(f->name), "OK");
     EXPECT_EQ(status()->fishCount, 1);
-    EXPECT_FLOAT_EQ(f->speedConst, f->realSpeed);
+    EXPECT_FALSE(engine.find("Sound")->getComponent<AudioSource>()->isPlaying()) << "nothing is heard";
+    EXPECT_FLOAT_EQ(f->speedConst, normal * 0.25f);
+    EXPECT_TRUE(Tween::isRunningNamed(&f->gameObject(), "bigger"));
+
+    GameObject* card = engine.find("infoBG");
+    ASSERT_NE(card, nullptr) << "the name card shows";
+    auto* nameCard = card->getComponent<FishNameCard>();
+    EXPECT_EQ(nameCard->showing(), f->name);
+    EXPECT_NE(nameCard->label->text, "");
+    EXPECT_EQ(nameCard->picture->sprite, picture) << "the whole fish's picture";
+    auto* panels = engine.find("Panels")->getComponent<Image>();
+    EXPECT_EQ(panels->color.a, 0.0f) << "the level is not dimmed";
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "nor paused";
+
+    // The next tap still steers the diver.
+    const Vec3 goal = diver()->position() + Vec3{3, 0, 0};
+    tapWorld(goal);
+    EXPECT_NEAR(move()->destination.x, goal.x, 0.01f);
+
+    seconds(2.6f);
+    EXPECT_EQ(engine.find("infoBG"), nullptr) << "the card shows only a moment";
+    EXPECT_EQ(engine.find("Panels"), nullptr) << "and takes the container with it";
+    EXPECT_FLOAT_EQ(f->speedConst, normal * 0.25f) << "the fish keeps its swell for the line's length";
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(f->speedConst, normal);
+    EXPECT_TRUE(Tween::isRunningNamed(&f->gameObject(), "smaller"));
+
+    // A panel opened later dims the level as before.
+    engine.find("Canvas")->child(3)->getComponent<ModalPanels>()->openPausePanel("pausePanel");
+    frames(1);
+    EXPECT_GT(engine.find("Panels")->getComponent<Image>()->color.a, 0.0f);
+}
+
+// With sound on the card shows while the fish talks; touching another fish meanwhile
+// moves the card on to it, and a panel that opens takes the card's place.
+TEST_F(FishTest, WithSoundOnTheNameCardShowsWhileTheFishTalks) {
+    prefs().setInt("Sound", 1);
+    frames(2);
+    auto all = swimmingFish();
+    ASSERT_GE(all.size(), 2u);
+    FishItem* first = all[0];
+    FishItem* second = nullptr;
+    for (FishItem* g : all)
+        if (g->name != first->name) second = g;
+    ASSERT_NE(second, nullptr);
+    giveVoice(first->name, 4.0f);
+    giveVoice(second->name, 4.0f);
+    tapWorld(first->gameObject().position());
+    ASSERT_NE(engine.find("infoBG"), nullptr);
+    seconds(3.0f);
+    EXPECT_EQ(engine.find("infoBG")->getComponent<FishNameCard>()->showing(), first->name) << "still talking";
+    tapWorld(second->gameObject().position());
+    ASSERT_NE(engine.find("infoBG"), nullptr);
+    EXPECT_EQ(engine.find("infoBG")->getComponent<FishNameCard>()->showing(), second->name);
+    EXPECT_TRUE(second->isTalking());
+    EXPECT_FALSE(first->isTalking());
+    seconds(4.2f);
+    EXPECT_EQ(engine.find("infoBG"), nullptr) << "gone with the end of the line";
+
+    tapWorld(first->gameObject().position());
+    ASSERT_NE(engine.find("infoBG"), nullptr);
+    engine.find("Canvas")->child(3)->getComponent<ModalPanels>()->openPausePanel("pausePanel");
+    frames(1);
+    EXPECT_EQ(engine.find("infoBG"), nullptr);
+    EXPECT_NE(engine.find("pausePanel"), nullptr);
+    EXPECT_GT(engine.find("Panels")->getComponent<Image>()->color.a, 0.0f);
 }
 
 TEST_F(FishTest, AFishDiscoveredInAnEarlierVisitIsNotCountedAgainAndShowsNoMarker) {

@@ -54,12 +54,13 @@ TEST(ReplayScript, ABadLineNamesItsNumber) {
 
 TEST(ReplayScript, ReadsTheSystemsCommands) {
     std::string err;
-    auto s = parseReplayScript("at 1 down 5 5\nat 1 cancel\nat 2 suspend\nat 3 resume\n", err);
+    auto s = parseReplayScript("at 1 down 5 5\nat 1 cancel\nat 2 suspend\nat 3 resume\nat 4 back\n", err);
     ASSERT_TRUE(s) << err;
-    ASSERT_EQ(s->size(), 4u);
+    ASSERT_EQ(s->size(), 5u);
     EXPECT_EQ((*s)[1].kind, ReplayCommand::Kind::cancel);
     EXPECT_EQ((*s)[2].kind, ReplayCommand::Kind::suspend);
     EXPECT_EQ((*s)[3].kind, ReplayCommand::Kind::resume);
+    EXPECT_EQ((*s)[4].kind, ReplayCommand::Kind::back);
     EXPECT_FALSE(parseReplayScript("at 1 suspend now\n", err));
     EXPECT_EQ(err, "line 1: suspend takes nothing more");
 }

@@ -106,14 +106,14 @@ tree=$(run "$work/p2" GamePlay1 "$work/away.txt" 960)
 
 # Start again, and bring it back: the progress afterwards is the progress before, exactly.
 mkdir -p "$work/r1"
-restore "$work/r1" '{"prefs": {"Music": 1, "Sound": 1, "GameCharacter": 1, "coinCount": 17, "fish4": "OK",
+restore "$work/r1" '{"prefs": {"Music": 1, "Sound": 1, "GameLanguage": "en", "GameCharacter": 1, "coinCount": 17, "fish4": "OK",
   "fishCount_GamePlay1": 1, "objectCount_GamePlay1": 2, "GamePlay1": 1, "aquarium_shell_item": "1.5,-2,0"},
   "hiddenObjects": ["hidden_1", "hidden_4"]}'
 before=$(progress "$work/r1")
 printf 'at 0.5 tap-object ResetButton\nat 1.5 tap-object YesButton\n' > "$work/reset.txt"
 tree=$(run "$work/r1" ParentsCorner "$work/reset.txt" 3)
 wiped=$(progress "$work/r1")
-[ "$(tr -d ' \n' <<< "$wiped")" = '{"prefs":{"Music":1,"Sound":1},"hiddenObjects":null}' ] ||
+[ "$(tr -d ' \n' <<< "$wiped")" = '{"prefs":{"GameLanguage":"en","Music":1,"Sound":1},"hiddenObjects":null}' ] ||
   fail "a reset leaves only the settings: $wiped"
 [ -f "$work/r1/progressCopy.json" ] || fail "a reset keeps a copy"
 grep -qE '^ *BringBackButton \[[^]]*\] on' <<< "$tree" || fail "the corner offers to bring the copy back"

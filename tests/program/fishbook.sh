@@ -18,7 +18,7 @@ python3 -c 'import json, sys; json.load(open(sys.argv[1]))["clips"]["Sound_Info_
 
 found="fish1 fish3 fish21 fish41"
 cat > "$work/progress.json" <<'JSON'
-{"prefs": {"GameCharacter": 1, "Sound": 1, "Music": 1, "coinCount": 7,
+{"prefs": {"GameLanguage": "en", "GameCharacter": 1, "Sound": 1, "Music": 1, "coinCount": 7,
            "fish1": "OK", "fish3": "OK", "fish21": "OK", "fish41": "OK", "fishCount_GamePlay1": 2},
  "hiddenObjects": ["hidden_7", "hidden_0"]}
 JSON

@@ -85,6 +85,7 @@ TEST(Keys, ValueForms) {
         {"Music", Kind::Integer, 0, 1},
         {"Sound", Kind::Integer, 0, 1},
         {"StorySeen", Kind::Integer, 0, 1},
+        {"SwipeHintSeen", Kind::Integer, 0, 1},
         {"coinCount", Kind::Integer, 0, 1000000, true},
         {keys::fishCount("GamePlay4"), Kind::Integer, 0, 10, true},
         {keys::objectCount("GamePlay1"), Kind::Integer, 0, 3, true},

@@ -5,11 +5,15 @@
 #include "common/TempDir.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
+#include "core/TextTable.h"
 #include "core/UI.h"
 #include "scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace ld::test {
@@ -24,7 +28,19 @@ struct ShellFixture : ::testing::Test {
         engine.reset();
         engine = std::make_unique<Engine>(EngineConfig{w, h, 3, data.path()});
         engine->setPreferences(&store);
+        addEnglishTexts();
         registerGameScenes(*engine);
+    }
+    // The screens' English words come from the text sources, so a label reads as it does
+    // in the game without the built assets.
+    void addEnglishTexts() {
+        std::ifstream in(LD_ENGLISH_TEXTS);
+        std::stringstream body;
+        body << in.rdbuf();
+        TextTable english("en");
+        std::string error;
+        ASSERT_TRUE(english.parse(body.str(), error)) << LD_ENGLISH_TEXTS << ": " << error;
+        for (const std::string& id : english.ids()) engine->resources().addText("en", id, *english.find(id));
     }
     void load(const std::string& scene, int w = 1366, int h = 768) {
         start(w, h);

@@ -3,6 +3,8 @@
 // first area.
 #include "ShellFixture.h"
 
+#include "core/Audio.h"
+#include "core/Resources.h"
 #include "core/Scene.h"
 #include "core/TweenPreset.h"
 #include "core/UIImage.h"
@@ -189,7 +191,19 @@ TEST_F(StoryBench, AStepOutsideTheStoryDoesNothing) {
 
 // The real story, as a child meets it: tapped on its tap target with the scene's own
 // timings, ending in the first area; the second time it can be skipped.
-struct StoryOverlayTest : ShellFixture {};
+struct StoryOverlayTest : ShellFixture {
+    // A clip for every caption in both voices, named by its path.
+    void giveStoryVoices() {
+        for (int c = 1; c <= 5; ++c)
+            for (int who = 0; who < 2; ++who) {
+                const std::string path = "Sounds_Intro/story" + std::to_string(c) + "_" + std::to_string(who);
+                auto clip = std::make_shared<AudioClip>();
+                clip->name = path;
+                clip->length = 5.0f;
+                engine->resources().addClip(path, clip);
+            }
+    }
+};
 
 TEST_F(StoryOverlayTest, TappingThroughTheStoryArrivesInTheFirstArea) {
     load("LevelChooser");
@@ -216,6 +230,79 @@ TEST_F(StoryOverlayTest, TappingThroughTheStoryArrivesInTheFirstArea) {
     tapObject("StoryTap");
     seconds(2.2f);
     EXPECT_EQ(scene(), "GamePlay1");
+}
+
+// Each caption is read out in the chosen voice as it comes into view; the pages' own
+// timings decide when.
+TEST_F(StoryOverlayTest, EveryCaptionIsReadOutAsItComesIntoView) {
+    for (int character : {0, 1}) {
+        SCOPED_TRACE(character);
+        store.setInt("GameCharacter", character);
+        store.setInt("Sound", 1);
+        load("LevelChooser");
+        giveStoryVoices();
+        frames(2); // sound on from the next physics step
+        AudioSource* voice = find("Sound&MusicManager")->getComponent<AudioSource>();
+        auto heard = [voice] { return voice->isPlaying() && voice->clip ? voice->clip->name : std::string(); };
+        const std::string who = "_" + std::to_string(character);
+
+        // What the child does, how long it then waits, and the caption it then hears
+        // ("" when the step shows no new words).
+        struct Step {
+            const char* tap;
+            float wait;
+            std::string caption;
+        };
+        // Page 3 lies under page 2 from the end of step 1, and its caption is read only
+        // once page 2's fade has uncovered it.
+        const Step steps[] = {
+            {"AreaPage1", 0.1f, "story1"}, {"StoryTap", 0.5f, ""},       {"StoryTap", 0.1f, "story2"},
+            {"StoryTap", 0.1f, "story3"},  {nullptr, 3.2f, ""},          {"StoryTap", 0.1f, ""},
+            {nullptr, 2.3f, "story4"},     {"StoryTap", 0.1f, "story5"},
+        };
+        int n = 0;
+        for (const Step& st : steps) {
+            SCOPED_TRACE(n++);
+            voice->stop();
+            if (st.tap) {
+                ASSERT_TRUE(tapObject(st.tap));
+            }
+            seconds(st.wait);
+            EXPECT_EQ(heard(), st.caption.empty() ? "" : "Sounds_Intro/" + st.caption + who);
+        }
+    }
+}
+
+// The way out of the story: its back button, or the back key (which presses the topmost
+// back button), leaves it for the level chooser, silenced, and the next visit starts on
+// the first page again.
+TEST_F(StoryOverlayTest, TheBackButtonLeavesTheStoryForTheChooser) {
+    store.setInt("Sound", 1);
+    load("LevelChooser");
+    giveStoryVoices();
+    frames(2);
+    ASSERT_TRUE(tapObject("AreaPage1"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tapObject("StoryTap"));
+        seconds(0.4f);
+    }
+    ASSERT_NE(find("StoryBack"), nullptr);
+    EXPECT_EQ(find("StoryBack")->tag, "BackButton");
+    ASSERT_TRUE(find("Sound&MusicManager")->getComponent<AudioSource>()->isPlaying()) << "a caption is being read";
+    ASSERT_TRUE(tapObject("StoryBack"));
+    frames(2);
+    EXPECT_EQ(scene(), "LevelChooser");
+    EXPECT_EQ(find("Story"), nullptr) << "the chooser shows again";
+    EXPECT_NE(find("AreaPage1"), nullptr);
+    EXPECT_FALSE(find("Sound&MusicManager")->getComponent<AudioSource>()->isPlaying());
+    seconds(2.5f);
+    EXPECT_EQ(scene(), "LevelChooser") << "no level was opened";
+
+    ASSERT_TRUE(tapObject("AreaPage1"));
+    auto* cine = find("Story")->getComponent<CinematicController>();
+    EXPECT_EQ(cine->page, 1);
+    EXPECT_EQ(cine->clickCount, 0);
+    EXPECT_TRUE(find("Page1")->activeSelf());
 }
 
 TEST_F(StoryOverlayTest, ASeenStoryCanBeSkipped) {

@@ -4,6 +4,7 @@
 #include "aquarium/AquariumScrollController.h"
 #include "aquarium/AquariumStoreOperations.h"
 #include "aquarium/AquariumTrashController.h"
+#include "audio/VoiceLines.h"
 #include "core/Engine.h"
 #include "core/Physics.h"
 #include "core/Resources.h"
@@ -14,6 +15,7 @@
 #include "scenes/FishTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellKit.h"
+#include "scenes/level/FishCard.h"
 #include "shell/SceneLoader.h"
 #include "shell/SetUIForScreen.h"
 #include "shell/UIPanelController.h"
@@ -213,11 +215,11 @@ void buildAquarium(Scene& s) {
         if (loader) loader->openScene("Menu");
     });
     pausePanel->setActive(false);
-    GameObject* infoBG = kit::image(s, panelsObj, "infoBG", "UI/panel", {1400, 900});
-    infoBG->setActive(false);
+    GameObject* infoBG = buildFishNameCard(s, panelsObj);
     panelsObj->setActive(false);
     pc->pause = Ref<GameObject>(&back->gameObject());
     pc->pausePanel = Ref<GameObject>(pausePanel);
+    pc->panelVoices["pausePanel"] = std::string(voice::kAquariumLeave);
 
     shelf->objectsParent = Ref<GameObject>(objects);
     shelf->scrollItemPrefab = Ref<GameObject>(foundObjectEntry(s));

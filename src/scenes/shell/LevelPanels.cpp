@@ -1,11 +1,13 @@
 #include "scenes/shell/LevelPanels.h"
 
+#include "audio/VoiceLines.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
 #include "core/UI.h"
 #include "level/LevelStatusController.h"
 #include "scenes/SceneKit.h"
+#include "scenes/level/FishCard.h"
 #include "shell/SceneLoader.h"
 #include "shell/SetUIForScreen.h"
 #include "shell/UIPanelController.h"
@@ -88,14 +90,15 @@ void addStatusAndPanels(LevelParts& parts) {
     kit::text(s, again, "Message", "", 60, {1000, 100}, {0, 60, 0}, kInk);
     kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr);
     kit::button(s, again, "PlayAgain", "UI/button_play", {220, 220}, {200, -160, 0}, nullptr);
-    parts.infoBG = kit::image(s, panelsObj, "infoBG", "UI/panel", {1400, 900});
-    parts.infoBG->setActive(false);
+    parts.infoBG = buildFishNameCard(s, panelsObj);
     panelsObj->setActive(false);
     pc->pause = Ref<GameObject>(&pause->gameObject());
     pc->pausePanel = Ref<GameObject>(pausePanel);
     pc->levelCompletePanel = Ref<GameObject>(done);
     pc->miniGameReadyPanel = Ref<GameObject>(ready);
     pc->miniGameTry = Ref<GameObject>(again);
+    pc->panelVoices["pausePanel"] = std::string(voice::kPause);
+    pc->panelVoices["miniGameTry"] = std::string(voice::kAgain);
 
     GameObject* aqua = kit::canvas(s, "AquaCanvas", 11);
     GameObject* miniButton = kit::image(s, aqua, "MiniGame", "a_opened_chest", {200, 170});
