@@ -195,7 +195,10 @@ endless() {
     # Taps after the end move nothing; play again starts a new game.
     cp "$s" "$work/late.txt"
     for t in 10.6 10.8 11.0; do echo "at $t tap 683 200" >> "$work/late.txt"; done
-    [ "$(run "$data" EndlessReview "$size" "$work/late.txt" 11.3)" = "$tree" ] || fail "taps after the end moved something"
+    # (What the voice says goes on after the end: only the objects are compared.)
+    local objects='/^sounds$/,$d'
+    [ "$(run "$data" EndlessReview "$size" "$work/late.txt" 11.3 | sed "$objects")" = "$(sed "$objects" <<<"$tree")" ] ||
+      fail "taps after the end moved something"
     cp "$s" "$work/again.txt"
     echo "at 10.6 tap-object PlayAgain" >> "$work/again.txt"
     t=$(run "$data" EndlessReview "$size" "$work/again.txt" 11.2 --log "$work/again.log")
