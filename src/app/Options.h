@@ -25,6 +25,9 @@ struct Options {
     bool dumpProgress = false;           // --dump-progress
     std::string restoreProgress;         // --restore-progress FILE
     std::string httpServer;              // --http-server ORIGIN (headless only)
+    std::optional<double> monkeySeconds; // --monkey SECONDS (headless only; sets `seconds`)
+    std::string monkeyLog;               // --monkey-log FILE
+    bool invariants = false;             // --invariants (always on with --monkey)
     bool help = false;
 };
 

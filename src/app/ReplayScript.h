@@ -10,6 +10,7 @@
 //                         (with a down at the same T, in the same frame: no press at all)
 //   at T suspend          the app goes to the background (what a phone does before it
 //   at T resume           may kill the game) and comes back
+//   at T back             the platform's back key (Escape on a desktop)
 // T is seconds of unscaled time since start; lines must be in time order. X and Y are
 // window pixels with the origin at the top-left (as a window or xdotool reports them).
 // All three are finite numbers: "nan" and "inf" are refused.
@@ -22,7 +23,7 @@
 namespace ld {
 
 struct ReplayCommand {
-    enum class Kind { tap, down, move, up, tapObject, cancel, suspend, resume };
+    enum class Kind { tap, down, move, up, tapObject, cancel, suspend, resume, back };
     double time = 0;
     Kind kind = Kind::tap;
     float x = 0, y = 0;
@@ -33,5 +34,9 @@ struct ReplayCommand {
 // Parses the text of a script. On the first bad line returns nullopt and sets `error`
 // to "line N: reason".
 std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& text, std::string& error);
+
+// One command as a script line (no newline) that parses back to the same time and
+// coordinates, bit for bit, so that a written run replays frame for frame.
+std::string replayLine(const ReplayCommand& command);
 
 } // namespace ld

@@ -1,5 +1,7 @@
 #include "app/Runtime.h"
 
+#include "app/InvariantChecker.h"
+#include "app/Monkey.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -21,7 +23,26 @@ Runtime::Runtime(Engine& engine, Platform* platform, const Options& options, std
     : engine_(engine), platform_(platform), options_(options), script_(std::move(script)),
       shots_(options.screenshotsAt) {
     std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    if (options.monkeySeconds) {
+        monkey_ = std::make_unique<Monkey>(options.seed);
+        if (!options.monkeyLog.empty()) {
+            monkeyLog_.open(options.monkeyLog);
+            if (!monkeyLog_) {
+                std::fprintf(stderr, "could not write %s\n", options.monkeyLog.c_str());
+                exitCode_ = 1;
+            }
+            monkeyLog_ << "# Monkey play, seed " << options.seed << ", " << *options.monkeySeconds << " s at "
+                       << options.width << "x" << options.height << (options.scene ? ", from " + *options.scene : "")
+                       << ". Replays as it was played, from the same saved progress, with\n"
+                       << "# --headless --seed " << options.seed << " --size " << options.width << "x" << options.height
+                       << " --seconds " << *options.monkeySeconds << (options.scene ? " --scene " + *options.scene : "")
+                       << " --script THIS_FILE\n"
+                       << std::flush;
+        }
+    }
 }
+
+Runtime::~Runtime() = default;
 
 void Runtime::queueTap(float x, float y) {
     engine_.queuePointerEvent({PointerEvent::Type::down, x, y});
@@ -45,28 +66,42 @@ bool Runtime::tapObject(const std::string& name) {
 }
 
 void Runtime::pressBack() {
-    // The scene's back or pause button carries the tag "BackButton".
-    if (GameObject* b = engine_.findWithTag("BackButton")) tapObject(b->name);
+    // The scene's back or pause button carries the tag "BackButton"; where an overlay has
+    // put it away, the overlay's own closer carries "CloseButton".
+    if (GameObject* b = engine_.findWithTag("BackButton"))
+        tapObject(b->name);
+    else if (GameObject* c = engine_.findWithTag("CloseButton"))
+        tapObject(c->name);
+}
+
+void Runtime::fire(const ReplayCommand& c) {
+    const float h = static_cast<float>(engine_.screenHeight());
+    float x = c.x, y = h - c.y; // window pixels (top-left origin) to engine pixels
+    switch (c.kind) {
+    case ReplayCommand::Kind::tap: queueTap(x, y); break;
+    case ReplayCommand::Kind::down: engine_.queuePointerEvent({PointerEvent::Type::down, x, y}); break;
+    case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
+    case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
+    case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
+    case ReplayCommand::Kind::cancel: engine_.queuePointerEvent({PointerEvent::Type::cancel}); break;
+    case ReplayCommand::Kind::suspend:
+        engine_.queuePointerEvent({PointerEvent::Type::cancel});
+        engine_.suspend();
+        break;
+    case ReplayCommand::Kind::resume: engine_.resume(); break;
+    case ReplayCommand::Kind::back: pressBack(); break;
+    }
 }
 
 void Runtime::fireScript(double elapsed) {
-    const float h = static_cast<float>(engine_.screenHeight());
-    while (nextCommand_ < script_.size() && script_[nextCommand_].time <= elapsed + kEps) {
-        const ReplayCommand& c = script_[nextCommand_++];
-        float x = c.x, y = h - c.y; // window pixels (top-left origin) to engine pixels
-        switch (c.kind) {
-        case ReplayCommand::Kind::tap: queueTap(x, y); break;
-        case ReplayCommand::Kind::down: engine_.queuePointerEvent({PointerEvent::Type::down, x, y}); break;
-        case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
-        case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
-        case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
-        case ReplayCommand::Kind::cancel: engine_.queuePointerEvent({PointerEvent::Type::cancel}); break;
-        case ReplayCommand::Kind::suspend:
-            engine_.queuePointerEvent({PointerEvent::Type::cancel});
-            engine_.suspend();
-            break;
-        case ReplayCommand::Kind::resume: engine_.resume(); break;
-        }
+    while (nextCommand_ < script_.size() && script_[nextCommand_].time <= elapsed + kEps) fire(script_[nextCommand_++]);
+}
+
+void Runtime::playMonkey() {
+    for (const ReplayCommand& c : monkey_->commandsAt(engine_, elapsed_)) {
+        // Written before it happens: a run that crashes on it still leaves the line behind.
+        if (monkeyLog_.is_open()) monkeyLog_ << replayLine(c) << '\n' << std::flush;
+        fire(c);
     }
 }
 
@@ -99,6 +134,7 @@ int Runtime::run() {
 }
 
 bool Runtime::step() {
+    if (broken_) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && elapsed_ + kEps >= *options_.seconds) return false;
     if (engine_.quitRequested()) return false;
@@ -111,6 +147,7 @@ bool Runtime::step() {
         upPending_ = false;
     }
     fireScript(elapsed_);
+    if (monkey_) playMonkey();
 
     double step = platform_ ? platform_->nextFrameSeconds() : kFixedStep;
     if (!(step > 0)) step = kFixedStep;
@@ -125,6 +162,15 @@ bool Runtime::step() {
             if (draw) drawScene(engine_, *platform_->renderer());
         });
         drewLast_ = draw;
+        if (checker_) {
+            checker_->checkFrame(step);
+            if (!checker_->ok()) {
+                std::fprintf(stderr, "littlediver: invariant broken at %.3f s (frame %ld, scene %s): %s\n", after,
+                             frames_ + 1, engine_.activeSceneName().c_str(), checker_->reason().c_str());
+                broken_ = true;
+                exitCode_ = 3;
+            }
+        }
     }
     elapsed_ = after;
     ++frames_;
@@ -138,6 +184,16 @@ bool Runtime::step() {
 }
 
 int Runtime::finish() {
+    if (monkey_) {
+        std::string seen;
+        char buf[96];
+        for (const auto& [scene, seconds] : monkey_->sceneSeconds()) {
+            std::snprintf(buf, sizeof buf, "%s%s %.0f s", seen.empty() ? "" : ", ", scene.c_str(), seconds);
+            seen += buf;
+        }
+        std::fprintf(stderr, "monkey: seed %u, %ld moves, %ld frames; %s\n", options_.seed, monkey_->moves(), frames_,
+                     seen.c_str());
+    }
     // A run that ended early (quit, a closed window) still owes its last screenshot; a
     // window's last frame has been presented already, so it is drawn again.
     if (!options_.screenshot.empty() && platform_ && platform_->renderer() &&
