@@ -40,8 +40,6 @@ void InvariantChecker::breakWith(std::string why) {
 
 void InvariantChecker::begin(const PreferencesStore& store) {
     for (const auto& [key, value] : store.all()) checkValue(key, value);
-    const std::string coins(keys::kCoinCount);
-    coinsCollected_ = store.hasKey(coins) ? store.getInt(coins) : 0;
     checkFoundList();
 }
 
@@ -82,15 +80,12 @@ void InvariantChecker::written(const PreferencesStore& store, const std::string&
     if (key != keys::kCoinCount) return;
     const auto* n = std::get_if<std::int32_t>(value);
     if (!n) return;
+    // Coins are collected one at a time, each with its own write, and only spending
+    // lowers the count: so no write may add more than one to what the count was.
     const std::int64_t before = store.hasKey(key) ? store.getInt(key) : 0;
-    const std::int64_t rise = *n - before;
-    if (rise > 1)
-        breakWith("\"coinCount\" rose from " + std::to_string(before) + " to " + std::to_string(*n) +
-                  " in one write; coins are collected one at a time");
-    if (rise > 0) coinsCollected_ += rise;
-    if (*n > coinsCollected_)
-        breakWith("\"coinCount\" set to " + std::to_string(*n) + ", more than the " + std::to_string(coinsCollected_) +
-                  " coins collected");
+    if (*n > before + 1)
+        breakWith("\"coinCount\" set to " + std::to_string(*n) + " from " + std::to_string(before) +
+                  " in one write: more than the one coin collected");
 }
 
 void InvariantChecker::checkFoundList() {

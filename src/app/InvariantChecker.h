@@ -3,8 +3,8 @@
 // the run with a one-line reason.
 //  - every value the game stores has the form its key allows (the level counters 0 to 10
 //    fish and 0 to 3 objects, readable position texts, "coinCount" never negative);
-//  - "coinCount" never exceeds what it started at plus the coins collected since, and
-//    coins are collected one at a time;
+//  - "coinCount" never exceeds what it started at plus the coins collected since: coins
+//    are collected one at a time, each with its own write;
 //  - the found-objects list holds no name twice;
 //  - no object stands at a position that is not a finite number;
 //  - a scene's object count stays bounded: after its first seconds it may not grow far
@@ -42,8 +42,7 @@ public:
     InvariantChecker(Engine& engine, std::string dataFolder, Limits limits);
     InvariantChecker(Engine& engine, std::string dataFolder) : InvariantChecker(engine, std::move(dataFolder), {}) {}
 
-    // Reads the store as the run starts: its values are checked, and the coins it holds
-    // count as collected before.
+    // Checks what the store and the found-objects list hold as the run starts.
     void begin(const PreferencesStore& store);
     // A write about to reach the store (WatchedPreferences' listener), which still holds
     // the value before it; `value` is null for a deletion.
@@ -66,7 +65,6 @@ private:
     std::string dataFolder_;
     Limits limits_;
     std::optional<std::string> reason_;
-    std::int64_t coinsCollected_ = 0; // the coins held at the start plus every coin since
     std::string scene_;
     double sceneSeconds_ = 0;
     int baseline_ = 0;

@@ -15,6 +15,15 @@ constexpr double kEps = 1e-9;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The buttons that lead out of where the monkey is: pressed far more often once it is restless.
+bool leadsOut(const std::string& name) {
+    return name == "BackButton" || name == "Leave" || name == "Continue" || name == "Resume" ||
+           startsWith(name, "Close");
+}
+
+// The main level spans x = -13.66 .. 13.66; beyond it the diver is in a cave.
+constexpr float kLevelHalfWidth = 13.66f;
+
 // The object whose button a press on `hit` reaches: the nearest one with an enabled button.
 const GameObject* buttonOwner(const GameObject* hit) {
     for (const GameObject* g = hit; g; g = g->parent())
@@ -91,8 +100,10 @@ void Monkey::plan(Engine& engine, double now) {
     const double r = uniform(0, 1);
     if (r < 0.5 && !found.empty()) {
         // A button or a thing on screen, the less pressed ones in this scene first.
+        const bool restless = sceneSince_ > patience_;
         std::vector<double> weights;
-        for (const Target& t : found) weights.push_back(1.0 / (1 + pressed_[scene_ + "/" + t.name]));
+        for (const Target& t : found)
+            weights.push_back((restless && leadsOut(t.name) ? 20.0 : 1.0) / (1 + pressed_[scene_ + "/" + t.name]));
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
         const Target& t = found[pick(gen_)];
         ++pressed_[scene_ + "/" + t.name];
@@ -175,17 +186,41 @@ void Monkey::plan(Engine& engine, double now) {
         push(end, ReplayCommand::Kind::resume);
     } else if (r < 0.97) {
         push(now, ReplayCommand::Kind::back);
+    } else if (r < 0.995) {
+        // One spot, tapped again and again: the diver keeps swimming that way, to the
+        // level's edge and into a cave.
+        const float x = chance(0.5) ? uniform(0, w * 0.1f) : uniform(w * 0.9f, w - 1);
+        const float y = uniform(h * 0.3f, h - 1);
+        const int taps = 4 + below(12);
+        double at = now;
+        for (int i = 0; i < taps; ++i, at += uniform(0.3f, 1.0f)) push(at, ReplayCommand::Kind::tap, x, y);
+        end = at;
     }
     // Otherwise: a look, and nothing done.
     nextMove_ = end + uniform(0.05f, 1.2f);
 }
 
+void Monkey::look(Engine& engine) {
+    auto shown = [&](const char* name) {
+        const GameObject* o = engine.find(name);
+        return o && o->activeInHierarchy();
+    };
+    if (shown("CardGame")) sights_.insert("cards");
+    if (shown("SortGame")) sights_.insert("sort");
+    if (shown("GameArea")) sights_.insert("endless");
+    if (shown("QuestionPanel")) sights_.insert("question gate");
+    if (shown("MoreGamesPanel")) sights_.insert("more games");
+    if (const GameObject* diver = engine.findWithTag("Player"))
+        if (std::abs(diver->position().x) > kLevelHalfWidth + 1) sights_.insert("cave");
+}
+
 std::vector<ReplayCommand> Monkey::commandsAt(Engine& engine, double now) {
+    if (++frames_ % 30 == 0) look(engine);
     const std::string scene = engine.activeSceneName();
     if (scene != scene_) {
         scene_ = scene;
         sceneSince_ = 0;
-        patience_ = uniform(20, 90);
+        patience_ = uniform(15, 60);
     } else {
         sceneSince_ += now - lastNow_;
     }

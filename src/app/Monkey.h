@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     const std::map<std::string, double>& sceneSeconds() const { return sceneSeconds_; }
     // How many moves were made.
     long moves() const { return moves_; }
+    // The places of play it has been to beyond the scenes themselves: "cards", "sort" and
+    // "endless" (the mini-games shown), "cave", "question gate", "more games".
+    const std::set<std::string>& sights() const { return sights_; }
 
     // A point to press: window pixels, and what is there (for the summary).
     struct Target {
@@ -42,6 +46,7 @@ public:
 
 private:
     void plan(Engine& engine, double now);
+    void look(Engine& engine);
     void push(double at, ReplayCommand::Kind kind, float x = 0, float y = 0);
     float uniform(float a, float b);
     int below(int n);
@@ -61,6 +66,8 @@ private:
     std::map<std::string, double> sceneSeconds_;
     std::map<std::string, int> pressed_; // per scene and target name: how often
     long moves_ = 0;
+    long frames_ = 0;
+    std::set<std::string> sights_;
 };
 
 } // namespace ld

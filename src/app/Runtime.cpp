@@ -191,6 +191,7 @@ int Runtime::finish() {
             std::snprintf(buf, sizeof buf, "%s%s %.0f s", seen.empty() ? "" : ", ", scene.c_str(), seconds);
             seen += buf;
         }
+        for (const std::string& s : monkey_->sights()) seen += ", " + s;
         std::fprintf(stderr, "monkey: seed %u, %ld moves, %ld frames; %s\n", options_.seed, monkey_->moves(), frames_,
                      seen.c_str());
     }
