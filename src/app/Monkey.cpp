@@ -186,9 +186,9 @@ void Monkey::plan(Engine& engine, double now) {
         push(end, ReplayCommand::Kind::resume);
     } else if (r < 0.97) {
         push(now, ReplayCommand::Kind::back);
-    } else if (r < 0.995) {
-        // One spot, tapped again and again: the diver keeps swimming that way, to the
-        // level's edge and into a cave.
+    } else if (r < 0.975 || (engine.findWithTag("Player") && r < 0.995)) {
+        // One spot near a side, tapped again and again: the diver keeps swimming that
+        // way, to the level's edge and into a cave.
         const float x = chance(0.5) ? uniform(0, w * 0.1f) : uniform(w * 0.9f, w - 1);
         const float y = uniform(h * 0.3f, h - 1);
         const int taps = 4 + below(12);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace ld {
@@ -17,6 +19,21 @@ namespace ld {
 namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr double kEps = 1e-9;
+
+// "; memory peak P MiB, now N MiB" from the kernel's figures for this process (resident
+// set size), or "" where it keeps none.
+std::string memoryText() {
+    std::ifstream in("/proc/self/status");
+    long peak = -1, now = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+        if (line.rfind("VmRSS:", 0) == 0) now = std::atol(line.c_str() + 6);
+    }
+    if (peak < 0 || now < 0) return {};
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "; memory peak %.1f MiB, now %.1f MiB", peak / 1024.0, now / 1024.0);
+    return buf;
+}
 } // namespace
 
 Runtime::Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script)
@@ -192,8 +209,8 @@ int Runtime::finish() {
             seen += buf;
         }
         for (const std::string& s : monkey_->sights()) seen += ", " + s;
-        std::fprintf(stderr, "monkey: seed %u, %ld moves, %ld frames; %s\n", options_.seed, monkey_->moves(), frames_,
-                     seen.c_str());
+        std::fprintf(stderr, "monkey: seed %u, %ld moves, %ld frames; %s%s\n", options_.seed, monkey_->moves(), frames_,
+                     seen.c_str(), memoryText().c_str());
     }
     // A run that ended early (quit, a closed window) still owes its last screenshot; a
     // window's last frame has been presented already, so it is drawn again.
