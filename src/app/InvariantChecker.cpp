@@ -1,5 +1,6 @@
 #include "app/InvariantChecker.h"
 
+#include "app/ScreenReach.h"
 #include "core/Engine.h"
 #include "core/UIButton.h"
 #include "progress/HiddenObjectsFile.h"
@@ -119,22 +120,16 @@ void InvariantChecker::checkObjects() {
 
 void InvariantChecker::checkWayBack(double dt) {
     if (!needsWayBack(scene_)) return;
-    auto pressable = [&](const char* tag) {
-        for (GameObject* o : engine_.findAllWithTag(tag)) {
-            const Button* b = o->getComponent<Button>();
-            if (o->activeInHierarchy() && !o->isDestroyRequested() && b && b->isActiveAndEnabled() && b->interactable())
-                return true;
-        }
-        return false;
-    };
-    // The running endless game has neither: it ends by itself within seconds of the last
-    // tap, when the swimmer sinks onto the sea floor.
-    const bool found = pressable("BackButton") || pressable("CloseButton") || engine_.find("GameArea");
+    // Two screens have neither and need none: the running endless game ends by itself
+    // within seconds of the last tap, when the swimmer sinks onto the sea floor; the
+    // picture story moves on with any tap and ends in the first area.
+    const bool found = reachableWithTag(engine_, "BackButton") || reachableWithTag(engine_, "CloseButton") ||
+                       engine_.find("GameArea") || engine_.find("Story");
     withoutWayBack_ = found ? 0 : withoutWayBack_ + dt;
     if (withoutWayBack_ > limits_.wayBackGraceSeconds) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f", withoutWayBack_);
-        breakWith("scene " + scene_ + " has had no way back (an active back or close button) for " + buf + " s");
+        breakWith("scene " + scene_ + " has had no way back (a back or close button within reach) for " + buf + " s");
     }
 }
 

@@ -9,9 +9,10 @@
 //  - no object stands at a position that is not a finite number;
 //  - a scene's object count stays bounded: after its first seconds it may not grow far
 //    beyond what it had then (a leak of bubbles, sparks or clones shows here);
-//  - every scene but the splash and the main menu keeps a way back: an active back (or
-//    pause) button, or the close button of the overlay that put it away; these are what
-//    the platform's back key presses.
+//  - every scene but the splash and the main menu keeps a way back that a finger can
+//    reach: a back (or pause) button, or the closer of the overlay that put it away or
+//    covers it; these are what the platform's back key presses. (The running endless
+//    game and the picture story need none: they end by themselves or with any tap.)
 #pragma once
 
 #include "core/Preferences.h"

@@ -1,5 +1,6 @@
 #include "app/Monkey.h"
 
+#include "app/ScreenReach.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/UI.h"
@@ -24,12 +25,6 @@ bool leadsOut(const std::string& name) {
 // The main level spans x = -13.66 .. 13.66; beyond it the diver is in a cave.
 constexpr float kLevelHalfWidth = 13.66f;
 
-// The object whose button a press on `hit` reaches: the nearest one with an enabled button.
-const GameObject* buttonOwner(const GameObject* hit) {
-    for (const GameObject* g = hit; g; g = g->parent())
-        if (const Button* b = g->getComponent<Button>(); b && b->enabled()) return g;
-    return nullptr;
-}
 } // namespace
 
 Monkey::Monkey(std::uint32_t seed) {
@@ -53,11 +48,8 @@ std::vector<Monkey::Target> Monkey::targets(Engine& engine) {
     auto onScreen = [&](Vec2 p) { return p.x >= 1 && p.y >= 1 && p.x <= w - 1 && p.y <= h - 1; };
     engine.forEachLive([&](GameObject& o) {
         if (o.isDestroyRequested() || !o.activeInHierarchy()) return;
-        if (const Button* b = o.getComponent<Button>()) {
-            if (!b->isActiveAndEnabled() || !b->interactable()) return;
-            const auto p = ui.tapPoint(o); // engine pixels, origin bottom-left
-            if (!p || !onScreen(*p) || buttonOwner(ui.elementAt(*p)) != &o) return;
-            out.push_back({p->x, h - p->y, o.name});
+        if (o.getComponent<Button>()) {
+            if (const auto p = reachablePoint(engine, o)) out.push_back({p->x, h - p->y, o.name});
             return;
         }
         // What the world offers to a finger: fish to discover, shelf items to drag,

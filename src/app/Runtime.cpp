@@ -2,6 +2,7 @@
 
 #include "app/InvariantChecker.h"
 #include "app/Monkey.h"
+#include "app/ScreenReach.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -84,11 +85,14 @@ bool Runtime::tapObject(const std::string& name) {
 
 void Runtime::pressBack() {
     // The scene's back or pause button carries the tag "BackButton"; where an overlay has
-    // put it away, the overlay's own closer carries "CloseButton".
-    if (GameObject* b = engine_.findWithTag("BackButton"))
-        tapObject(b->name);
-    else if (GameObject* c = engine_.findWithTag("CloseButton"))
-        tapObject(c->name);
+    // put it away or covers it, the overlay's own closer carries "CloseButton". The one
+    // that a tap would reach is pressed, where it is.
+    for (const char* tag : {"BackButton", "CloseButton"})
+        if (GameObject* b = reachableWithTag(engine_, tag))
+            if (const auto p = reachablePoint(engine_, *b)) {
+                queueTap(p->x, p->y);
+                return;
+            }
 }
 
 void Runtime::fire(const ReplayCommand& c) {

@@ -23,21 +23,36 @@ struct Tiny {
     MemoryPreferences inner;
     WatchedPreferences prefs{inner};
     InvariantChecker checker;
+    GameObject* canvas = nullptr;
     GameObject* back = nullptr;
+    bool built = false;
 
     explicit Tiny(const std::string& scene = "GamePlay1", InvariantChecker::Limits limits = smallLimits())
         : checker(engine, data.path(), limits) {
         engine.setPreferences(&prefs);
         engine.registerScene(scene, [this](Scene& s) {
             s.createObject("Main Camera")->addComponent<Camera>();
-            GameObject* canvas = s.createObject("Canvas");
+            canvas = s.createObject("Canvas");
             canvas->addComponent<Canvas>();
-            back = s.createObject("BackButton", canvas);
-            back->tag = "BackButton";
-            back->addComponent<Button>();
+            back = button("BackButton", "BackButton", {-400, 300, 0});
             s.createObject("Diver")->setLocalPosition({1, 2, 0});
         });
         engine.loadSceneNow(scene);
+        built = true;
+    }
+    // A pressable element on the canvas.
+    GameObject* element(const std::string& name, Vec3 at, Vec2 size = {150, 150}) {
+        GameObject* o = built ? engine.createObject(name, canvas) : Scene::createChild(*canvas, name);
+        o->setLocalPosition(at);
+        o->addComponent<RectSize>(size.x, size.y);
+        o->addComponent<Image>();
+        return o;
+    }
+    GameObject* button(const std::string& name, const std::string& tag, Vec3 at) {
+        GameObject* o = element(name, at);
+        o->tag = tag;
+        o->addComponent<Button>();
+        return o;
     }
     static InvariantChecker::Limits smallLimits() {
         InvariantChecker::Limits l;
@@ -129,6 +144,18 @@ TEST(InvariantChecker, CatchesEachRuleBrokenOnPurpose) {
          "scene GamePlay1 has had no way back"},
         {"a back button that does nothing", nullptr,
          [](Tiny& t) { t.back->getComponent<Button>()->setInteractable(false); }, "has had no way back"},
+        {"a back button under a panel without a closer", nullptr,
+         [](Tiny& t) {
+             t.element("Panel", {0, 0, 0}, {3000, 2000});
+         },
+         "has had no way back"},
+        {"a panel's closer under another panel", nullptr,
+         [](Tiny& t) {
+             t.back->setActive(false);
+             t.button("Resume", "CloseButton", {0, 0, 0});
+             t.element("Question", {0, 0, 0}, {3000, 2000});
+         },
+         "has had no way back"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,16 +191,15 @@ TEST(InvariantChecker, PlayThatKeepsTheRulesPasses) {
     t.back->setActive(true);
     t.frames(10);
     t.back->setActive(false);
-    GameObject* closer = t.engine.createObject("Resume", t.engine.find("Canvas"));
-    closer->tag = "CloseButton";
-    closer->addComponent<Button>();
+    t.element("Panel", {0, 0, 0}, {3000, 2000});
+    t.button("Resume", "CloseButton", {0, 0, 0}); // on the panel
     // A handful of objects come and go: no pile-up.
     for (int i = 0; i < 12; ++i) t.engine.createObject("Bubble(Clone)");
     t.frames(120);
     EXPECT_TRUE(t.checker.ok()) << t.checker.reason();
 }
 
-TEST(InvariantChecker, TheSplashAndTheMenuNeedNoWayBack) {
+TEST(InvariantChecker, SomeScreensNeedNoWayBack) {
     for (const char* scene : {"Splash", "Menu"}) {
         Tiny t(scene);
         t.back->setActive(false);
@@ -181,13 +207,14 @@ TEST(InvariantChecker, TheSplashAndTheMenuNeedNoWayBack) {
         t.frames(180);
         EXPECT_TRUE(t.checker.ok()) << scene << ": " << t.checker.reason();
     }
-    // A running endless game ends by itself: no closer needed meanwhile.
-    Tiny t("GamePlay3");
-    t.back->setActive(false);
-    t.engine.createObject("GameArea");
-    t.start();
-    t.frames(180);
-    EXPECT_TRUE(t.checker.ok()) << t.checker.reason();
+    // A running endless game ends by itself, the story with any tap: no closer needed.
+    for (const char* screen : {"GameArea", "Story"}) {
+        Tiny t("GamePlay3");
+        t.element(screen, {0, 0, 0}, {3000, 2000}); // over the back button
+        t.start();
+        t.frames(180);
+        EXPECT_TRUE(t.checker.ok()) << screen << ": " << t.checker.reason();
+    }
 }
 
 TEST(WatchedPreferences, TellsOfEveryWriteBeforeTheStoreHasIt) {
