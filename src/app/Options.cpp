@@ -51,6 +51,11 @@ std::string usageText() {
            "                          first start, a headless run speaks English\n"
            "  --http-server ORIGIN    headless: send the game's HTTP requests to ORIGIN\n"
            "                          (http://127.0.0.1:8080), their paths kept\n"
+           "  --monkey SECONDS        headless: play at random (seeded by --seed) for that many\n"
+           "                          seconds, pressing what is on screen; checks --invariants\n"
+           "  --monkey-log FILE       write the monkey's play as a script that replays it\n"
+           "  --invariants            check the game's rules after every frame; a broken one\n"
+           "                          ends the run with exit code 3 and says which\n"
            "  --help                  show this text\n";
 }
 
@@ -150,6 +155,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.language = v;
+        } else if (a == "--monkey") {
+            if (!(v = need(i, "--monkey"))) return std::nullopt;
+            double s = 0;
+            if (!parseSeconds(v, s) || s <= 0) {
+                error = "--monkey needs a number of seconds";
+                return std::nullopt;
+            }
+            o.monkeySeconds = s;
+        } else if (a == "--monkey-log") {
+            if (!(v = need(i, "--monkey-log"))) return std::nullopt;
+            o.monkeyLog = v;
+        } else if (a == "--invariants") {
+            o.invariants = true;
         } else if (a == "--restore-progress") {
             if (!(v = need(i, "--restore-progress"))) return std::nullopt;
             o.restoreProgress = v;
@@ -165,6 +183,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (!o.httpServer.empty() && !o.headless) {
         error = "--http-server is for headless runs (add --headless)";
+        return std::nullopt;
+    }
+    if (o.monkeySeconds) {
+        // Only a headless run repeats frame for frame, which its log depends on.
+        if (!o.headless) {
+            error = "--monkey is for headless runs (add --headless)";
+            return std::nullopt;
+        }
+        if (!o.script.empty() || o.seconds || o.frames) {
+            error = "--monkey plays alone for its own time (no --script, --seconds or --frames)";
+            return std::nullopt;
+        }
+        o.seconds = o.monkeySeconds;
+        o.invariants = true;
+    } else if (!o.monkeyLog.empty()) {
+        error = "--monkey-log needs --monkey";
         return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataFolder();

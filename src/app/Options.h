@@ -26,6 +26,9 @@ struct Options {
     std::string restoreProgress;         // --restore-progress FILE
     std::string httpServer;              // --http-server ORIGIN (headless only)
     std::string language;                // --language en|tr; empty: the stored or the system's
+    std::optional<double> monkeySeconds; // --monkey SECONDS (headless only; sets `seconds`)
+    std::string monkeyLog;               // --monkey-log FILE
+    bool invariants = false;             // --invariants (always on with --monkey)
     bool help = false;
 };
 

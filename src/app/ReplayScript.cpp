@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace ld {
@@ -79,6 +80,29 @@ std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& t
         out.push_back(c);
     }
     return out;
+}
+
+std::string replayLine(const ReplayCommand& c) {
+    // %.17g and %.9g are enough digits for a double and a float to read back exactly.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "at %.17g ", c.time);
+    std::string line = buf;
+    auto point = [&](const char* cmd) {
+        std::snprintf(buf, sizeof buf, "%s %.9g %.9g", cmd, static_cast<double>(c.x), static_cast<double>(c.y));
+        line += buf;
+    };
+    switch (c.kind) {
+    case ReplayCommand::Kind::tap: point("tap"); break;
+    case ReplayCommand::Kind::down: point("down"); break;
+    case ReplayCommand::Kind::move: point("move"); break;
+    case ReplayCommand::Kind::up: point("up"); break;
+    case ReplayCommand::Kind::tapObject: line += "tap-object " + c.objectName; break;
+    case ReplayCommand::Kind::cancel: line += "cancel"; break;
+    case ReplayCommand::Kind::suspend: line += "suspend"; break;
+    case ReplayCommand::Kind::resume: line += "resume"; break;
+    case ReplayCommand::Kind::back: line += "back"; break;
+    }
+    return line;
 }
 
 } // namespace ld

@@ -35,4 +35,8 @@ struct ReplayCommand {
 // to "line N: reason".
 std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& text, std::string& error);
 
+// One command as a script line (no newline) that parses back to the same time and
+// coordinates, bit for bit, so that a written run replays frame for frame.
+std::string replayLine(const ReplayCommand& command);
+
 } // namespace ld

@@ -1,5 +1,8 @@
 #include "app/Runtime.h"
 
+#include "app/InvariantChecker.h"
+#include "app/Monkey.h"
+#include "app/ScreenReach.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -9,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace ld {
@@ -16,13 +21,47 @@ namespace ld {
 namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr double kEps = 1e-9;
+
+// "; memory peak P MiB, now N MiB" from the kernel's figures for this process (resident
+// set size), or "" where it keeps none.
+std::string memoryText() {
+    std::ifstream in("/proc/self/status");
+    long peak = -1, now = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+        if (line.rfind("VmRSS:", 0) == 0) now = std::atol(line.c_str() + 6);
+    }
+    if (peak < 0 || now < 0) return {};
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "; memory peak %.1f MiB, now %.1f MiB", peak / 1024.0, now / 1024.0);
+    return buf;
+}
 } // namespace
 
 Runtime::Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script)
     : engine_(engine), platform_(platform), options_(options), script_(std::move(script)),
       shots_(options.screenshotsAt) {
     std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    if (options.monkeySeconds) {
+        monkey_ = std::make_unique<Monkey>(options.seed);
+        if (!options.monkeyLog.empty()) {
+            monkeyLog_.open(options.monkeyLog);
+            if (!monkeyLog_) {
+                std::fprintf(stderr, "could not write %s\n", options.monkeyLog.c_str());
+                exitCode_ = 1;
+            }
+            monkeyLog_ << "# Monkey play, seed " << options.seed << ", " << *options.monkeySeconds << " s at "
+                       << options.width << "x" << options.height << (options.scene ? ", from " + *options.scene : "")
+                       << ". Replays as it was played, from the same saved progress, with\n"
+                       << "# --headless --seed " << options.seed << " --size " << options.width << "x" << options.height
+                       << " --seconds " << *options.monkeySeconds << (options.scene ? " --scene " + *options.scene : "")
+                       << " --script THIS_FILE\n"
+                       << std::flush;
+        }
+    }
 }
+
+Runtime::~Runtime() = default;
 
 void Runtime::queueTap(float x, float y) {
     engine_.queuePointerEvent({PointerEvent::Type::down, x, y});
@@ -46,39 +85,45 @@ bool Runtime::tapObject(const std::string& name) {
 }
 
 void Runtime::pressBack() {
-    // The scene's back or pause button carries the tag "BackButton". An overlay with its
-    // own way back (the story over the level chooser) lies on a higher canvas: the one
-    // drawn on top is the one the child sees, so it is the one pressed.
-    auto canvasOrder = [](GameObject* o) {
-        for (; o; o = o->parent())
-            if (auto* c = o->getComponent<Canvas>()) return c->sortingOrder;
-        return 0;
-    };
-    GameObject* best = nullptr;
-    for (GameObject* b : engine_.findAllWithTag("BackButton"))
-        if (!best || canvasOrder(b) > canvasOrder(best)) best = b;
-    if (best) tapObject(best->name);
+    // The scene's back or pause button carries the tag "BackButton"; where an overlay has
+    // put it away or covers it, the overlay's own closer carries "CloseButton". The one
+    // that a tap would reach is pressed, where it is.
+    for (const char* tag : {"BackButton", "CloseButton"})
+        if (GameObject* b = reachableWithTag(engine_, tag))
+            if (const auto p = reachablePoint(engine_, *b)) {
+                queueTap(p->x, p->y);
+                return;
+            }
+}
+
+void Runtime::fire(const ReplayCommand& c) {
+    const float h = static_cast<float>(engine_.screenHeight());
+    float x = c.x, y = h - c.y; // window pixels (top-left origin) to engine pixels
+    switch (c.kind) {
+    case ReplayCommand::Kind::tap: queueTap(x, y); break;
+    case ReplayCommand::Kind::down: engine_.queuePointerEvent({PointerEvent::Type::down, x, y}); break;
+    case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
+    case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
+    case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
+    case ReplayCommand::Kind::cancel: engine_.queuePointerEvent({PointerEvent::Type::cancel}); break;
+    case ReplayCommand::Kind::suspend:
+        engine_.queuePointerEvent({PointerEvent::Type::cancel});
+        engine_.suspend();
+        break;
+    case ReplayCommand::Kind::resume: engine_.resume(); break;
+    case ReplayCommand::Kind::back: pressBack(); break;
+    }
 }
 
 void Runtime::fireScript(double elapsed) {
-    const float h = static_cast<float>(engine_.screenHeight());
-    while (nextCommand_ < script_.size() && script_[nextCommand_].time <= elapsed + kEps) {
-        const ReplayCommand& c = script_[nextCommand_++];
-        float x = c.x, y = h - c.y; // window pixels (top-left origin) to engine pixels
-        switch (c.kind) {
-        case ReplayCommand::Kind::tap: queueTap(x, y); break;
-        case ReplayCommand::Kind::down: engine_.queuePointerEvent({PointerEvent::Type::down, x, y}); break;
-        case ReplayCommand::Kind::move: engine_.queuePointerEvent({PointerEvent::Type::move, x, y}); break;
-        case ReplayCommand::Kind::up: engine_.queuePointerEvent({PointerEvent::Type::up, x, y}); break;
-        case ReplayCommand::Kind::tapObject: tapObject(c.objectName); break;
-        case ReplayCommand::Kind::cancel: engine_.queuePointerEvent({PointerEvent::Type::cancel}); break;
-        case ReplayCommand::Kind::suspend:
-            engine_.queuePointerEvent({PointerEvent::Type::cancel});
-            engine_.suspend();
-            break;
-        case ReplayCommand::Kind::resume: engine_.resume(); break;
-        case ReplayCommand::Kind::back: pressBack(); break;
-        }
+    while (nextCommand_ < script_.size() && script_[nextCommand_].time <= elapsed + kEps) fire(script_[nextCommand_++]);
+}
+
+void Runtime::playMonkey() {
+    for (const ReplayCommand& c : monkey_->commandsAt(engine_, elapsed_)) {
+        // Written before it happens: a run that crashes on it still leaves the line behind.
+        if (monkeyLog_.is_open()) monkeyLog_ << replayLine(c) << '\n' << std::flush;
+        fire(c);
     }
 }
 
@@ -111,6 +156,7 @@ int Runtime::run() {
 }
 
 bool Runtime::step() {
+    if (broken_) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && elapsed_ + kEps >= *options_.seconds) return false;
     if (engine_.quitRequested()) return false;
@@ -123,6 +169,7 @@ bool Runtime::step() {
         upPending_ = false;
     }
     fireScript(elapsed_);
+    if (monkey_) playMonkey();
 
     double step = platform_ ? platform_->nextFrameSeconds() : kFixedStep;
     if (!(step > 0)) step = kFixedStep;
@@ -137,6 +184,15 @@ bool Runtime::step() {
             if (draw) drawScene(engine_, *platform_->renderer());
         });
         drewLast_ = draw;
+        if (checker_) {
+            checker_->checkFrame(step);
+            if (!checker_->ok()) {
+                std::fprintf(stderr, "littlediver: invariant broken at %.3f s (frame %ld, scene %s): %s\n", after,
+                             frames_ + 1, engine_.activeSceneName().c_str(), checker_->reason().c_str());
+                broken_ = true;
+                exitCode_ = 3;
+            }
+        }
     }
     elapsed_ = after;
     ++frames_;
@@ -150,6 +206,17 @@ bool Runtime::step() {
 }
 
 int Runtime::finish() {
+    if (monkey_) {
+        std::string seen;
+        char buf[96];
+        for (const auto& [scene, seconds] : monkey_->sceneSeconds()) {
+            std::snprintf(buf, sizeof buf, "%s%s %.0f s", seen.empty() ? "" : ", ", scene.c_str(), seconds);
+            seen += buf;
+        }
+        for (const std::string& s : monkey_->sights()) seen += ", " + s;
+        std::fprintf(stderr, "monkey: seed %u, %ld moves, %ld frames; %s%s\n", options_.seed, monkey_->moves(), frames_,
+                     seen.c_str(), memoryText().c_str());
+    }
     // A run that ended early (quit, a closed window) still owes its last screenshot; a
     // window's last frame has been presented already, so it is drawn again.
     if (!options_.screenshot.empty() && platform_ && platform_->renderer() &&

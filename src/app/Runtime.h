@@ -7,17 +7,24 @@
 #include "app/Options.h"
 #include "app/ReplayScript.h"
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ld {
 
 class Engine;
+class InvariantChecker;
+class Monkey;
 class Platform;
 
 class Runtime {
 public:
     Runtime(Engine& engine, Platform* platform, const Options& options, std::vector<ReplayCommand> script);
+    ~Runtime();
+    // Checked after every frame; a broken rule ends the run with exit code 3. Not owned.
+    void setInvariants(InvariantChecker* checker) { checker_ = checker; }
     // Runs until a stop condition; returns the program's exit code.
     int run();
     // The same loop a frame at a time, for a host that calls back once per frame (a
@@ -28,6 +35,8 @@ public:
 
 private:
     void fireScript(double elapsed);
+    void fire(const ReplayCommand& c);
+    void playMonkey();
     void queueTap(float engineX, float engineY);
     bool tapObject(const std::string& name);
     void pressBack();
@@ -47,6 +56,10 @@ private:
     double elapsed_ = 0; // the run's clock: the sum of the frame times handed out
     bool drewLast_ = false;
     int exitCode_ = 0;
+    std::unique_ptr<Monkey> monkey_; // --monkey
+    std::ofstream monkeyLog_;
+    InvariantChecker* checker_ = nullptr;
+    bool broken_ = false;
 };
 
 } // namespace ld

@@ -1,8 +1,10 @@
 // littlediver: the game. See --help for the desktop, testing and reviewing options.
+#include "app/InvariantChecker.h"
 #include "app/Options.h"
 #include "app/ReplayScript.h"
 #include "app/Runtime.h"
 #include "app/TreeDump.h"
+#include "app/WatchedPreferences.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "platform/Platform.h"
@@ -77,7 +79,10 @@ public:
             engine_->shutdown();
         }
         // The engine goes before the store: leaving the last scene saves into it.
+        if (watched_) watched_->setListener(nullptr);
+        checker_.reset();
         engine_.reset();
+        watched_.reset();
         prefs_.reset();
         platform_.reset();
     }
@@ -133,6 +138,11 @@ private:
         setSaveListener([p] { p->persist(); });
 
         prefs_ = std::make_unique<SqlitePreferences>(opt_.dataDir);
+        PreferencesStore* store = prefs_.get();
+        if (opt_.invariants) {
+            watched_ = std::make_unique<WatchedPreferences>(*prefs_);
+            store = watched_.get();
+        }
         EngineConfig cfg;
         cfg.screenWidth = opt_.width;
         cfg.screenHeight = opt_.height;
@@ -140,9 +150,9 @@ private:
         cfg.dataFolder = opt_.dataDir;
         cfg.assetFolder = assets;
         engine_ = std::make_unique<Engine>(cfg);
-        engine_->setPreferences(prefs_.get());
+        engine_->setPreferences(store);
         // Every scene is built in the stored language (GameScenes); this settles it first.
-        engine_->resources().setLanguage(startLanguage(*prefs_, opt_.language, platform_->systemLocale()));
+        engine_->resources().setLanguage(startLanguage(*store, opt_.language, platform_->systemLocale()));
         engine_->setAudioBackend(platform_->createAudio());
         engine_->setHttpClient(platform_->createHttp());
         engine_->urlOpener = [p](const std::string& url) { return p->openUrl(url); };
@@ -155,6 +165,14 @@ private:
             engine_->loadSceneNow(*first);
         }
         runtime_ = std::make_unique<Runtime>(*engine_, platform_.get(), opt_, std::move(script));
+        if (opt_.invariants) {
+            checker_ = std::make_unique<InvariantChecker>(*engine_, opt_.dataDir);
+            checker_->begin(*prefs_);
+            watched_->setListener([this](const std::string& key, const PreferencesStore::Value* value) {
+                checker_->written(*prefs_, key, value);
+            });
+            runtime_->setInvariants(checker_.get());
+        }
         return 0;
     }
 
@@ -162,7 +180,9 @@ private:
     DataFolderLock lock_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<SqlitePreferences> prefs_;
+    std::unique_ptr<WatchedPreferences> watched_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<InvariantChecker> checker_;
     std::unique_ptr<Runtime> runtime_;
 };
 

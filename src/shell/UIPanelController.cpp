@@ -34,7 +34,10 @@ void UIPanelController::openPausePanel(const std::string& panel) {
     playEffect(0);
     if (auto* field = panelNamed(panel))
         if (GameObject* o = field->get()) o->setActive(true);
-    setContainerHits(false);
+    // The container's backdrop covers the screen and takes the taps that miss the panel:
+    // without it a tap went through to the buttons behind (the chest opened a mini-game,
+    // the aquarium's shelf went down) while the game stood paused.
+    setContainerHits(true);
     gameObject().setActive(true);
     if (GameObject* p = pause.get()) p->setActive(false);
     Time::setTimeScale(0);

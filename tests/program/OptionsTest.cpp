@@ -36,6 +36,20 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->language, "tr");
 }
 
+TEST(Options, MonkeyPlayRunsForItsTimeAndChecksTheRules) {
+    std::string err;
+    auto o = parse({"--headless", "--seed", "9", "--monkey", "120", "--monkey-log", "m.txt"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(*o->monkeySeconds, 120);
+    EXPECT_EQ(*o->seconds, 120);
+    EXPECT_EQ(o->monkeyLog, "m.txt");
+    EXPECT_TRUE(o->invariants);
+    o = parse({"--headless", "--script", "m.txt", "--seconds", "120", "--invariants"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->invariants);
+    EXPECT_FALSE(o->monkeySeconds);
+}
+
 TEST(Options, RefusesBadCommandLines) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},
@@ -58,6 +72,14 @@ TEST(Options, RefusesBadCommandLines) {
         // One of the two would be ignored.
         {"--dump-progress", "--restore-progress", "p.json"},
         {"--restore-progress", "p.json", "--dump-progress"},
+        // Monkey play repeats only headless, alone, for its own time.
+        {"--monkey", "60"},
+        {"--headless", "--monkey", "0"},
+        {"--headless", "--monkey", "-5"},
+        {"--headless", "--monkey", "60", "--script", "s.txt"},
+        {"--headless", "--monkey", "60", "--seconds", "9"},
+        {"--headless", "--frames", "9", "--monkey", "60"},
+        {"--monkey-log", "m.txt"},
     };
     for (const auto& args : bad) {
         std::string err;

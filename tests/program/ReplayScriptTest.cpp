@@ -63,6 +63,43 @@ TEST(ReplayScript, ReadsTheSystemsCommands) {
     EXPECT_EQ((*s)[4].kind, ReplayCommand::Kind::back);
     EXPECT_FALSE(parseReplayScript("at 1 suspend now\n", err));
     EXPECT_EQ(err, "line 1: suspend takes nothing more");
+    s = parseReplayScript("at 4 back\n", err);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ((*s)[0].kind, ReplayCommand::Kind::back);
+    EXPECT_FALSE(parseReplayScript("at 1 back 3 4\n", err));
+}
+
+TEST(ReplayScript, AWrittenLineReadsBackBitForBit) {
+    // A run's clock is a sum of frame times that rarely prints short; a line that read back
+    // a hair later than it was written would fire a frame late and the replay would drift.
+    double clock = 0;
+    for (int i = 0; i < 1000; ++i) clock += 1.0 / 60.0;
+    using K = ReplayCommand::Kind;
+    const std::vector<ReplayCommand> commands = {
+        {1e-7, K::move, 0.0f, 1365.99988f},
+        {0.1 + 0.2, K::down, 1.0f / 3.0f, 767.999939f},
+        {clock, K::tap, 583.200928f, 440.342621f},
+        {clock, K::cancel},
+        {clock, K::suspend},
+        {clock, K::resume},
+        {clock, K::back},
+        {clock, K::tapObject, 0, 0, "Scroll View"},
+        {123456.78901234567, K::up, 12345.6789f, 0.000123456789f},
+    };
+    std::string text;
+    for (const ReplayCommand& c : commands) text += replayLine(c) + "\n";
+    std::string err;
+    auto back = parseReplayScript(text, err);
+    ASSERT_TRUE(back) << err << "\n" << text;
+    ASSERT_EQ(back->size(), commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ((*back)[i].time, commands[i].time);
+        EXPECT_EQ((*back)[i].kind, commands[i].kind);
+        EXPECT_EQ((*back)[i].x, commands[i].x);
+        EXPECT_EQ((*back)[i].y, commands[i].y);
+        EXPECT_EQ((*back)[i].objectName, commands[i].objectName);
+    }
 }
 
 } // namespace

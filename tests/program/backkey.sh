@@ -1,33 +1,47 @@
 #!/usr/bin/env bash
-# The back key (Escape, the phone's back button) presses the back button the child sees:
-# over the level chooser the picture story has its own, which leaves the story for the
-# chooser; on the chooser alone it leads to the menu.
-# Usage: backkey.sh PROGRAM
+# The platform's back key wherever the back button has been put away: it presses the
+# closer of what put it away (an open panel, the aquarium's lowered shelf, a mini-game),
+# so no screen is left without a way back.
+#   backkey.sh PROGRAM PROGRESS.json
 set -u
 bin="$1"
+progress="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run NAME SECONDS SCRIPT-LINES...: the tree at the end of a run on the level chooser.
-run() {
-  local name=$1 secs=$2
-  shift 2
-  printf '%s\n' "$@" > "$work/$name.txt"
-  "$bin" --headless --data-dir "$work/$name" --scene LevelChooser --script "$work/$name.txt" --seconds "$secs" \
-    --dump-tree 2>/dev/null
+n=0
+# tree SCENE SECONDS SCRIPT: the object tree at the end of a checked run from the progress.
+tree() {
+  n=$((n + 1))
+  mkdir -p "$work/d$n"
+  "$bin" --data-dir "$work/d$n" --restore-progress "$progress" || fail "restoring $progress"
+  printf '%b' "$3" >"$work/s$n.txt"
+  "$bin" --headless --data-dir "$work/d$n" --scene "$1" --seconds "$2" --script "$work/s$n.txt" --invariants \
+    --dump-tree 2>"$work/e$n.txt"
+  [ $? -eq 0 ] || fail "$1 with '$3' ended badly: $(grep littlediver "$work/e$n.txt")"
 }
 
-tree=$(run story 3 "at 1.0 tap-object AreaPage1" "at 1.5 tap-object StoryTap" "at 2.0 back")
-[ "$(echo "$tree" | head -1)" = "scene LevelChooser" ] || fail "the back key on the story stays on the chooser"
-echo "$tree" | grep -q '^Story \[Untagged\] off' || fail "the back key on the story hides the story"
+# scene | script | the line (name [tag] on|off) to find at 6 s
+cases=(
+  "GamePlay1|at 1 back\n|pausePanel [Untagged] on"
+  "GamePlay1|at 1 back\nat 2 back\n|pausePanel [Untagged] off"
+  "GamePlay1|at 1 back\nat 2 back\n|PauseButton [BackButton] on"
+  "Aquarium|at 1 tap-object ShelfTab\n|BackButton [BackButton] off"
+  "Aquarium|at 1 tap-object ShelfTab\nat 3 back\n|BackButton [BackButton] on"
+  "Aquarium|at 1 back\nat 2 back\n|pausePanel [Untagged] off"
+  "GamePlay1|at 1 tap-object PlayGame\n|CardGame [Untagged] on"
+  "GamePlay1|at 1 tap-object PlayGame\nat 3 back\n|CardGame [Untagged] off"
+  "GamePlay1|at 1 tap-object PlayGame\nat 3 back\n|PauseButton [BackButton] on"
+  "GamePlay2|at 1 tap-object PlayGame\nat 3 back\n|SortGame [Untagged] off"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r scene script want <<<"$c"
+  got=$(tree "$scene" 6 "$script")
+  echo "$got" | grep -qF " $want (" || fail "$scene after '$script': no '$want' in
+$(echo "$got" | grep -F "${want%% *} " | head -3)"
+done
 
-tree=$(run story_open 3 "at 1.0 tap-object AreaPage1" "at 1.5 tap-object StoryTap")
-echo "$tree" | grep -q '^Story \[Untagged\] on' || fail "without the back key the story stays open"
-
-tree=$(run chooser 4 "at 1.0 back")
-[ "$(echo "$tree" | head -1)" = "scene Menu" ] || fail "the back key on the chooser leads to the menu"
-
-[ $failures -eq 0 ] && echo "all back key runs passed"
-exit $failures
+[ $failures -eq 0 ] && echo "the back key closes what hides the back button"
+exit $((failures > 0))

@@ -32,5 +32,18 @@ printf '{"prefs": {}}' > "$work/p.json"
 "$bin" --data-dir "$work/d" --dump-progress --restore-progress "$work/p.json" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--dump-progress with --restore-progress must exit 2"
 
+# A broken rule ends a checked run with exit 3 and one line that says which: here a
+# found-objects list that no reader can use, seen as the run starts.
+mkdir -p "$work/broken"
+printf 'not a list' > "$work/broken/hiddenObjects.list"
+out=$("$bin" --headless --data-dir "$work/broken" --scene Menu --frames 30 --invariants 2>&1 >/dev/null); rc=$?
+[ $rc -eq 3 ] || fail "a broken rule must exit 3 (got $rc)"
+reason=$(echo "$out" | grep "invariant broken")
+[ "$(echo "$reason" | wc -l)" -eq 1 ] && echo "$reason" | grep -q "found-objects list cannot be read" ||
+  fail "the broken rule is named on one line: $out"
+# Without the checks the same run goes on: the game itself copes with the file.
+"$bin" --headless --data-dir "$work/broken" --scene Menu --frames 30 >/dev/null 2>&1
+[ $? -eq 0 ] || fail "an unchecked run with a damaged list must still succeed"
+
 [ $failures -eq 0 ] && echo "all failure runs behave"
 exit $((failures > 0))

@@ -185,6 +185,8 @@ void buildAquarium(Scene& s) {
 
     Button* tab = kit::button(s, panel, "ShelfTab", "Aquarium/shelf_tab_down", {260, 130},
                               {0, -kShelfHeight * 0.5f - 58, 0}, nullptr);
+    // The back button hides while the shelf is down; the back key then lifts the shelf.
+    tab->gameObject().tag = "CloseButton";
     Ref<Image> tabArt(tab->gameObject().getComponent<Image>());
     tab->addListener([shelfRef, tabArt] {
         if (!shelfRef) return;
@@ -208,9 +210,13 @@ void buildAquarium(Scene& s) {
     });
     GameObject* pausePanel = kit::image(s, panelsObj, "pausePanel", "UI/panel", {1200, 800});
     kit::text(s, pausePanel, "Title", uiText("aquarium.leave"), 84, {1100, 160}, {0, 230, 0}, kInk);
-    kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, [panels] {
-        if (panels) panels->closePanel();
-    });
+    // The back key on the open panel presses this (the back button is away meanwhile).
+    kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0},
+                [panels] {
+                    if (panels) panels->closePanel();
+                })
+        ->gameObject()
+        .tag = "CloseButton";
     kit::button(s, pausePanel, "Leave", "UI/button_home", {240, 240}, {200, -120, 0}, [loader] {
         if (loader) loader->openScene("Menu");
     });

@@ -70,8 +70,11 @@ Button* closeButton(Scene& s, GameObject* parent, std::function<void()> onClick)
     const Vec2 view = kit::viewSize();
     const float x = view.x / 2 - kCornerMargin - kCloseSize / 2;
     const float y = view.y / 2 - kCornerMargin - kCloseSize / 2;
-    return kit::button(s, parent, "CloseGame", "MiniGames/button_close", {kCloseSize, kCloseSize}, {x, y, 0},
-                       std::move(onClick));
+    Button* b = kit::button(s, parent, "CloseGame", "MiniGames/button_close", {kCloseSize, kCloseSize}, {x, y, 0},
+                            std::move(onClick));
+    // While the game is shown the level's back button is away: the back key closes the game.
+    b->gameObject().tag = "CloseButton";
+    return b;
 }
 
 // The full-screen backing of a game on the overlay canvas.

@@ -84,9 +84,13 @@ QuestionManager* gate(Scene& s, GameObject* canvas) {
 
     quiet(kit::image(s, box, "Lock", "UI/lock", {130, 130}, {-560, 446, 0}));
     kit::text(s, box, "Title", uiText("moregames.for_grownups"), 84, {900, 130}, {0, 446, 0}, Color::white());
-    kit::button(s, box, "CloseQuestion", "MoreGames/button_close", {170, 170}, {660, 446, 0}, [self] {
-        if (self) self->closePanel();
-    });
+    // The platform's back key presses the closers of these panels.
+    kit::button(s, box, "CloseQuestion", "MoreGames/button_close", {170, 170}, {660, 446, 0},
+                [self] {
+                    if (self) self->closePanel();
+                })
+        ->gameObject()
+        .tag = "CloseButton";
 
     qm->dotsA = Ref<GameObject>(dotTray(s, box, "FirstNumber", -330, 200));
     qm->dotsB = Ref<GameObject>(dotTray(s, box, "SecondNumber", 330, 200));
@@ -114,9 +118,12 @@ void addMoreGames(Scene& s, Button& moreButton) {
     GameObject* panel = kit::image(s, games, "GamesBox", "MoreGames/games_panel", kGamesSize, {0, -20, 0});
     kit::text(s, panel, "Title", uiText("moregames.title"), 96, {1200, 150}, {0, 515, 0}, Color::white());
     Ref<GameObject> gamesRef(games);
-    kit::button(s, panel, "CloseGames", "MoreGames/button_close", {170, 170}, {820, 515, 0}, [gamesRef] {
-        if (gamesRef) gamesRef->setActive(false);
-    });
+    kit::button(s, panel, "CloseGames", "MoreGames/button_close", {170, 170}, {820, 515, 0},
+                [gamesRef] {
+                    if (gamesRef) gamesRef->setActive(false);
+                })
+        ->gameObject()
+        .tag = "CloseButton";
     GameObject* strip = Scene::createChild(*panel, "Games");
     strip->setLocalPosition({0, kStripY, 0});
     strip->addComponent<RectSize>(kStripSize.x, kStripSize.y);

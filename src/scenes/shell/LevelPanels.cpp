@@ -72,8 +72,11 @@ void addStatusAndPanels(LevelParts& parts) {
         if (panels) panels->closePanel();
     };
 
+    // An open panel puts the pause button away; the platform's back key then presses the
+    // panel's closer, tagged "CloseButton".
+    auto closer = [](Button* b) { b->gameObject().tag = "CloseButton"; };
     GameObject* pausePanel = panel(s, panelsObj, "pausePanel", uiText("level.paused"));
-    kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, close);
+    closer(kit::button(s, pausePanel, "Resume", "UI/button_play", {240, 240}, {-200, -120, 0}, close));
     // Leaving goes through the scene loader on the level's camera.
     kit::button(s, pausePanel, "Leave", "UI/button_home", {240, 240}, {200, -120, 0}, [] {
         if (Camera* cam = Engine::current().mainCamera())
@@ -82,13 +85,13 @@ void addStatusAndPanels(LevelParts& parts) {
     GameObject* done = panel(s, panelsObj, "levelCompletePanel", uiText("level.well_done"));
     kit::image(s, done, "Star", "UI/panel_title_star", {260, 260}, {0, 20, 0});
     kit::text(s, done, "Message", uiText("level.new_sea_open"), 60, {1000, 100}, {0, -140, 0}, kInk);
-    kit::button(s, done, "Continue", "UI/button_next", {200, 200}, {0, -290, 0}, close);
+    closer(kit::button(s, done, "Continue", "UI/button_next", {200, 200}, {0, -290, 0}, close));
     GameObject* ready = panel(s, panelsObj, "miniGameReadyPanel", uiText("level.game_ready"));
     kit::image(s, ready, "Chest", "a_opened_chest", {300, 260}, {0, 20, 0});
-    kit::button(s, ready, "Continue", "UI/button_next", {200, 200}, {0, -260, 0}, close);
+    closer(kit::button(s, ready, "Continue", "UI/button_next", {200, 200}, {0, -260, 0}, close));
     GameObject* again = panel(s, panelsObj, "miniGameTry", uiText("level.again"));
     kit::text(s, again, "Message", "", 60, {1000, 100}, {0, 60, 0}, kInk);
-    kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr);
+    closer(kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr));
     kit::button(s, again, "PlayAgain", "UI/button_play", {220, 220}, {200, -160, 0}, nullptr);
     parts.infoBG = buildFishNameCard(s, panelsObj);
     panelsObj->setActive(false);
