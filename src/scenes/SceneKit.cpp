@@ -120,7 +120,7 @@ GameObject* loadingScreen(Scene& s) {
     GameObject* marker = image(s, track, "Marker", "UI/loading_marker", {160, 110}, {-760, 60, 0});
     marker->getComponent<Image>()->raycastTarget = false;
     Scene::createChild(*track, "End")->setLocalPosition({760, 60, 0});
-    text(s, row, "Percent", "%0", 64, {400, 90}, {0, -110, 0}, Color::white());
+    text(s, row, "Percent", "0%", 64, {400, 90}, {0, -110, 0}, Color::white());
     return loading;
 }
 

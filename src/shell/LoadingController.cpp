@@ -33,7 +33,7 @@ void LoadingController::textValue(float val) {
     GameObject* row = gameObject().child(1);
     GameObject* label = row ? row->child(1) : nullptr;
     if (auto* t = label ? label->getComponent<Text>() : nullptr)
-        t->text = "%" + std::to_string(static_cast<int>(std::ceil(val)));
+        t->text = std::to_string(static_cast<int>(std::ceil(val))) + "%";
 }
 
 } // namespace ld
