@@ -19,7 +19,8 @@ namespace ld {
 namespace {
 
 const Color kInk = Color::rgb(0x17324D);
-constexpr Vec2 kPageSize{3400, 1536};
+// The pages' pictures go on past a 16:9 view as their mirror images, up to 21:9.
+constexpr Vec2 kPageSize{3840, 1536};
 constexpr float kWordsY = -590;
 
 GameObject* picture(Scene& s, GameObject* parent, const std::string& name, const std::string& path, Vec2 size,

@@ -15,6 +15,7 @@ built; with OUT_DIR the screenshots are kept there; with CASEs, only the cases o
 names run, e.g. GamePlay1 story)
 """
 
+import concurrent.futures
 import json
 import os
 import shutil
@@ -34,6 +35,11 @@ only = set(sys.argv[4:])
 if not os.path.exists(os.path.join(assets, "index.json")):
     print("edges: the assets are not built")
     sys.exit(77)
+
+# An edge that the art means to be one colour (open water, whose rows are one colour
+# wherever nothing swims across them) may be so this far in, as a part of the height; a
+# plain strip deeper than that is bare whatever the case says.
+MEANT_DEPTH = 0.05
 
 SHAPES = {"4x3": (480, 360), "16x9": (640, 360), "19.5x9": (780, 360), "21x9": (840, 360)}
 
@@ -108,6 +114,9 @@ def flat_edges(path):
     return found
 
 
+# The rows at the top and the bottom of a view of the sea.
+OPEN_WATER = ("top", "bottom")
+
 # Progress for a run, restored into its fresh data folder (the game's own keys only).
 MINI = {"GamePlay1_Mini": 1, "GamePlay2_Mini": 1, "GamePlay3_Mini": 1, "GamePlay4_Mini": 1}
 
@@ -157,26 +166,37 @@ def cases(w, h):
         flicks += ["at %.1f down %d %d" % (t, w * 4 // 5, h // 2), "at %.1f move %d %d" % (t + 0.1, w // 2, h // 2),
                    "at %.1f up %d %d" % (t + 0.2, w // 5, h // 2)]
     out.append(("LevelChooserPages", "LevelChooser", None, flicks, [1.3, 2.8, 4.3, 5.0], 5.1, ()))
-    # The picture story, page by page, as the first area's page opens it.
+    # The picture story, page by page, as the first area's page opens it. Its pages slide
+    # up through the sea, whose rows are one colour where nothing is drawn across them.
     story = ["at 0.5 tap-object AreaPage1"] + ["at %.1f tap-object StoryTap" % t
                                                 for t in (1.0, 1.5, 2.0, 5.5, 8.0, 10.7)]
-    out.append(("story", "LevelChooser", None, story, [0.9, 1.4, 1.9, 3.0, 5.0, 7.5, 10.0], 10.5, ()))
+    out.append(("story", "LevelChooser", None, story, [0.9, 1.4, 1.9, 3.0, 5.0, 7.5, 10.0], 10.5, OPEN_WATER))
     # The level's pause panel, then each mini-game as its chest opens it.
-    out.append(("pause", "GamePlay1", None, ["at 0.8 tap-object PauseButton"], [1.5], 1.6, ()))
+    out.append(("pause", "GamePlay1", None, ["at 0.8 tap-object PauseButton"], [1.5], 1.6, OPEN_WATER))
     for area, game in ((1, "cards"), (2, "sort"), (3, "endless"), (4, "cards4")):
         out.append((game, "GamePlay%d" % area, MINI, ["at 1.0 tap-object PlayGame"], [2.0, 4.0], 4.1, ()))
     return out
 
 
-def level_cases(w, h):
-    """The four areas; the first and the last have a cave, on the right and on the left."""
-    out = []
-    for area, cave in ((1, 1), (2, 0), (3, 0), (4, -1)):
-        if only and "GamePlay%d" % area not in only:
-            continue
-        taps, shots, secs = level_walk(w, h, "GamePlay%d" % area, cave)
-        out.append(("GamePlay%d" % area, "GamePlay%d" % area, None, taps, shots, secs, ()))
-    return out
+def level_case(w, h, area):
+    """A walk through an area; the first and the last have a cave, on the right and on the
+    left."""
+    cave = {1: 1, 4: -1}.get(area, 0)
+    taps, shots, secs = level_walk(w, h, "GamePlay%d" % area, cave)
+    return ("GamePlay%d" % area, "GamePlay%d" % area, None, taps, shots, secs, OPEN_WATER)
+
+
+def job(shape, name):
+    w, h = SHAPES[shape]
+    if name.startswith("GamePlay") and len(name) == 9:
+        case = level_case(w, h, int(name[8]))
+    else:
+        case = next(c for c in cases(w, h) if c[0] == name)
+    work = tempfile.mkdtemp()
+    try:
+        return run_case(work, shape, w, h, case)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def run_case(work, shape, w, h, case):
@@ -206,7 +226,7 @@ def run_case(work, shape, w, h, case):
             problems.append("%s: no screenshot" % os.path.basename(f))
             continue
         for edge, (depth, colour) in flat_edges(f).items():
-            if edge not in meant:
+            if edge not in meant or depth > MEANT_DEPTH * h:
                 problems.append("%s: the %s edge is plain #%s, %d pixels deep"
                                 % (os.path.basename(f), edge, colour, depth))
         if keep:
@@ -219,16 +239,12 @@ def run_case(work, shape, w, h, case):
 def main():
     if keep:
         os.makedirs(keep, exist_ok=True)
-    work = tempfile.mkdtemp()
-    failures = []
-    try:
-        for shape, (w, h) in SHAPES.items():
-            for case in cases(w, h) + level_cases(w, h):
-                if only and case[0] not in only:
-                    continue
-                failures += run_case(work, shape, w, h, case)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    names = [c[0] for c in cases(*SHAPES["16x9"])] + ["GamePlay%d" % a for a in range(1, 5)]
+    jobs = [(shape, n) for shape in SHAPES for n in names if not only or n in only]
+    # Each job is a few headless runs and the decoding of their screenshots, which is
+    # what takes the time.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
+        failures = [f for found in pool.map(job, *zip(*jobs)) for f in found]
     for f in failures:
         print("FAIL: " + f)
     if not failures:
@@ -236,4 +252,5 @@ def main():
     return 1 if failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
