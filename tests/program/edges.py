@@ -171,10 +171,11 @@ def cases(w, h):
     story = ["at 0.5 tap-object AreaPage1"] + ["at %.1f tap-object StoryTap" % t
                                                 for t in (1.0, 1.5, 2.0, 5.5, 8.0, 10.7)]
     out.append(("story", "LevelChooser", None, story, [0.9, 1.4, 1.9, 3.0, 5.0, 7.5, 10.0], 10.5, OPEN_WATER))
-    # The level's pause panel, then each mini-game as its chest opens it.
+    # The level's pause panel, then each mini-game as its chest opens it; the endless swim
+    # runs between the surface and the sea floor.
     out.append(("pause", "GamePlay1", None, ["at 0.8 tap-object PauseButton"], [1.5], 1.6, OPEN_WATER))
-    for area, game in ((1, "cards"), (2, "sort"), (3, "endless"), (4, "cards4")):
-        out.append((game, "GamePlay%d" % area, MINI, ["at 1.0 tap-object PlayGame"], [2.0, 4.0], 4.1, ()))
+    for area, game, meant in ((1, "cards", ()), (2, "sort", ()), (3, "endless", OPEN_WATER), (4, "cards4", ())):
+        out.append((game, "GamePlay%d" % area, MINI, ["at 1.0 tap-object PlayGame"], [2.0, 4.0], 4.1, meant))
     return out
 
 
