@@ -111,7 +111,10 @@ GameObject* loadingScreen(Scene& s) {
     GameObject* loading = canvas(s, "Loading", 100);
     loading->addComponent<LoadingController>();
     const Vec2 view = viewSize();
-    GameObject* bg = image(s, loading, "LoadingBackground", "UI/loading_bg", {view.x + 4, view.y + 4});
+    // Kept to its proportions and a little taller than the view: wide screens see the
+    // picture's mirrored sides, a 4:3 screen its middle.
+    const float grow = (view.y + 4) / 1536.0f;
+    GameObject* bg = image(s, loading, "LoadingBackground", "UI/loading_bg", {3840 * grow, 1536 * grow});
     bg->setActive(false);
     GameObject* row = Scene::createChild(*loading, "LoadingBar");
     row->setLocalPosition({0, -420, 0});
