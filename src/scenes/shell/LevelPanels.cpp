@@ -22,10 +22,10 @@ const Color kInk = Color::rgb(0x17324D);
 // label clear of its own icon and of the next counter's.
 constexpr float kBarWidth = 1100;
 constexpr float kCounterStep = 360;
-constexpr float kCounterIcon = 120;
+constexpr float kCounterIcon = 110;
 constexpr float kCounterIconX = -95;
-constexpr float kCounterLabelW = 160;
-constexpr float kCounterLabelX = 95;
+constexpr float kCounterLabelW = 150;
+constexpr float kCounterLabelX = 90;
 constexpr float kCounterFont = 60;
 
 GameObject* panel(Scene& s, GameObject* container, const std::string& name, const std::string& title) {
