@@ -138,7 +138,15 @@ def level_walk(w, h, scene, cave_side=0):
                 t = seabot.swim_to(game, t, (side * 12.0, y), limit=12) + SETTLE
                 shots.append(t)
                 if band == 1 and side == cave_side:
-                    t = seabot.swim_to(game, t, (side * 30.0, y), limit=12) + SETTLE
+                    # From a little above and inside, taps at the window's very edge at the
+                    # mouth's height take the diver into the mouth (a diver that swims
+                    # straight along the band's middle stops just short of it); then
+                    # across the room.
+                    t = seabot.swim_to(game, t, (side * 8.0, y + 3.0), limit=8)
+                    for _ in range(4):
+                        game.tap(t, w - 4 if side > 0 else 4, h / 2 + 3.0 * h / seabot.BAND)
+                        t += 2.5
+                    t = seabot.swim_to(game, t, (side * 30.0, y), limit=8) + SETTLE
                     shots.append(t)
                     t = seabot.swim_to(game, t, (side * 10.0, y), limit=12) + SETTLE
                     shots.append(t)
