@@ -18,8 +18,6 @@ public:
     void lateUpdate() override;
     void onDisable() override;
 
-    bool raised() const { return raised_; }
-
 private:
     void setRaised(bool on);
     bool raised_ = false;

@@ -15,11 +15,11 @@ namespace {
 
 const Color kInk = Color::rgb(0x17324D);
 
-// The status bar's three counters, UI pixels. A pop (`biggerScale` of the level status) scales a
-// counter's label to 1.5 about its box's middle: the box's left edge then moves a quarter
-// of the box's width towards the icon, and a left-aligned "10/10" (about 141 pixels at
-// this size) reaches 1.5 times as far to the right. The numbers below keep the popped
-// label clear of its own icon and of the next counter's.
+// The status bar's three counters, UI pixels. A pop (the level status's `biggerScale`)
+// scales a counter's label to 1.5 about its box's middle: the box's left edge then moves
+// a quarter of the box's width towards the icon, and a left-aligned "10/10" (about 141
+// pixels at this size) reaches 1.5 times as far to the right. The numbers below keep the
+// popped label clear of its own icon and of the next counter's.
 constexpr float kBarWidth = 1100;
 constexpr float kCounterStep = 360;
 constexpr float kCounterIcon = 110;
