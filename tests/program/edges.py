@@ -7,7 +7,7 @@ screenshots as they go. A frame fails when its outermost column or row is one fl
 colour: that is the camera's plain background or a picture that stops short of the edge,
 never the sea. Where the art itself means an edge to be one colour, the case says so.
 
-The windows are small (360 pixels high): the layout depends only on the shape, and a strip
+The windows are small (300 pixels high): the layout depends only on the shape, and a strip
 a few pixels wide on a phone is still a pixel or two here.
 
 Usage: edges.py PROGRAM ASSET_DIR [OUT_DIR [CASE ...]]   (exits 77 when the assets are not
@@ -41,7 +41,7 @@ if not os.path.exists(os.path.join(assets, "index.json")):
 # plain strip deeper than that is bare whatever the case says.
 MEANT_DEPTH = 0.05
 
-SHAPES = {"4x3": (480, 360), "16x9": (640, 360), "19.5x9": (780, 360), "21x9": (840, 360)}
+SHAPES = {"4x3": (400, 300), "16x9": (533, 300), "19.5x9": (650, 300), "21x9": (700, 300)}
 
 
 def read_png(path):
