@@ -6,6 +6,7 @@
 #include "core/Scene.h"
 #include "core/Sprite.h"
 #include "level/FishItem.h"
+#include "level/FrontWhileTalking.h"
 #include "scenes/ArtLayout.h"
 #include "scenes/FishRoster.h"
 
@@ -54,6 +55,7 @@ void buildFish(GameObject& root, int number, bool placed) {
     // that shows: 0.2 waves it by 0.1 each way of its rest.
     item->animDist = 0.2f;
     item->animSpeed = 3.0f;
+    root.addComponent<FrontWhileTalking>();
     auto* anim = root.addComponent<Animator>();
     anim->addTrigger("swim");
 

@@ -187,7 +187,8 @@ void buildCharacterChooser(Scene& s) {
     };
     for (const Card& c : cards) {
         Button* b = kit::button(s, canvas, c.name, c.card, {720, 800}, {c.x, -90, 0}, c.choose);
-        GameObject* d = kit::image(s, &b->gameObject(), "Diver", c.diver, {630, 342}, {0, 40, 0});
+        // Tilted as it is, the diver (fins and all) keeps inside the card's window.
+        GameObject* d = kit::image(s, &b->gameObject(), "Diver", c.diver, {540, 293}, {0, 40, 0});
         d->getComponent<Image>()->raycastTarget = false;
         d->setLocalEulerAngles({0, 0, 12});
         bob(b->gameObject(), 16, 1.8f, c.phase);

@@ -114,7 +114,10 @@ GameObject* loadingScreen(Scene& s) {
     GameObject* loading = canvas(s, "Loading", 100);
     loading->addComponent<LoadingController>();
     const Vec2 view = viewSize();
-    GameObject* bg = image(s, loading, "LoadingBackground", "UI/loading_bg", {view.x + 4, view.y + 4});
+    // Kept to its proportions and a little taller than the view: wide screens see the
+    // picture's mirrored sides, a 4:3 screen its middle.
+    const float grow = (view.y + 4) / 1536.0f;
+    GameObject* bg = image(s, loading, "LoadingBackground", "UI/loading_bg", {3840 * grow, 1536 * grow});
     bg->setActive(false);
     GameObject* row = Scene::createChild(*loading, "LoadingBar");
     row->setLocalPosition({0, -420, 0});
@@ -123,7 +126,7 @@ GameObject* loadingScreen(Scene& s) {
     GameObject* marker = image(s, track, "Marker", "UI/loading_marker", {160, 110}, {-760, 60, 0});
     marker->getComponent<Image>()->raycastTarget = false;
     Scene::createChild(*track, "End")->setLocalPosition({760, 60, 0});
-    text(s, row, "Percent", "%0", 64, {400, 90}, {0, -110, 0}, Color::white());
+    text(s, row, "Percent", "0%", 64, {400, 90}, {0, -110, 0}, Color::white());
     return loading;
 }
 

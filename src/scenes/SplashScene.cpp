@@ -4,12 +4,14 @@
 #include "core/Tween.h"
 #include "core/UI.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShellKit.h"
 #include "shell/Splash.h"
 
 namespace ld {
 
 void buildSplash(Scene& s) {
     kit::mainCamera(s, Color::rgb(0x56B4E9));
+    kit::backdrop(s, "Splash/splash_bg");
     GameObject* logo = kit::sprite(s, nullptr, "Logo", "Splash/logo", {0, 0.5f, 0});
     logo->setLocalScale({0.2f, 0.2f, 1});
     logo->addComponent<Splash>();

@@ -23,7 +23,8 @@ namespace ld {
 namespace {
 
 const Color kInk = Color::rgb(0x17324D);
-constexpr Vec2 kPageSize{3400, 1536};
+// The pages' pictures go on past a 16:9 view as their mirror images, up to 21:9.
+constexpr Vec2 kPageSize{3840, 1536};
 constexpr float kWordsY = -590;
 
 GameObject* picture(Scene& s, GameObject* parent, const std::string& name, const std::string& path, Vec2 size,
@@ -99,7 +100,8 @@ GameObject* buildStory(Scene& s) {
     // ---- page 1: the sea seen from the shore ----
     GameObject* page1 = s.createObject("Page1", story);
     GameObject* shore = picture(s, page1, "Backdrop", "Story/page1_bg", kPageSize);
-    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {-760, 560, 0});
+    // Clear of the sun, which a 4:3 view shows whole at its upper left.
+    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {720, 560, 0});
     picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {280, 650, 0});
     GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-280, 430, 0});
     preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);

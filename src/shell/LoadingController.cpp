@@ -1,5 +1,6 @@
 #include "shell/LoadingController.h"
 
+#include "core/Resources.h"
 #include "core/GameObject.h"
 #include "core/Tween.h"
 #include "core/UIText.h"
@@ -32,8 +33,13 @@ void LoadingController::setLoading() {
 void LoadingController::textValue(float val) {
     GameObject* row = gameObject().child(1);
     GameObject* label = row ? row->child(1) : nullptr;
-    if (auto* t = label ? label->getComponent<Text>() : nullptr)
-        t->text = "%" + std::to_string(static_cast<int>(std::ceil(val)));
+    auto* t = label ? label->getComponent<Text>() : nullptr;
+    if (!t) return;
+    // Where the percent sign goes is the language's: "97%" in English, "%97" in Turkish.
+    const std::string number = std::to_string(static_cast<int>(std::ceil(val)));
+    std::string shown = uiText("loading.percent");
+    const auto at = shown.find("{n}");
+    t->text = at == std::string::npos ? number + "%" : shown.replace(at, 3, number);
 }
 
 } // namespace ld

@@ -2,6 +2,7 @@
 
 #include "core/Audio.h"
 #include "core/ModalPanels.h"
+#include "core/Sprite.h"
 #include "core/Tween.h"
 #include "core/UI.h"
 #include "level/FishNameCard.h"
@@ -9,6 +10,7 @@
 #include "level/SpringAnim.h"
 #include "progress/Keys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -95,6 +97,39 @@ TEST_F(FishTest, TouchDiscoversOnceHidesTheMarkerAndTalks) {
     // A second touch makes it talk again but counts nothing.
     tapWorld(f->gameObject().position());
     EXPECT_EQ(status()->fishCount, 1);
+}
+
+// The diver swims to a touched fish and stops on it: while the fish talks, every sprite
+// of it is drawn after every part of the diver, and afterwards it goes back behind.
+TEST_F(FishTest, ATalkingFishIsDrawnInFrontOfTheDiverUntilItsLineEnds) {
+    prefs().setInt("Sound", 1);
+    frames(2);
+    FishItem* f = anyFish();
+    ASSERT_NE(f, nullptr);
+    giveVoice(f->name, 2.0f);
+    auto orders = [](GameObject& root) {
+        std::vector<int> out;
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (auto* r = o.getComponent<SpriteRenderer>()) out.push_back(r->sortingOrder);
+            if (auto* k = o.getComponent<SpriteMeshSkin>()) out.push_back(k->sortingOrder);
+            for (auto& c : o.children()) walk(*c);
+        };
+        walk(root);
+        return out;
+    };
+    const std::vector<int> diverOrders = orders(*diver());
+    ASSERT_FALSE(diverOrders.empty());
+    const int diverFront = *std::max_element(diverOrders.begin(), diverOrders.end());
+    const std::vector<int> before = orders(f->gameObject());
+    ASSERT_FALSE(before.empty());
+
+    tapWorld(f->gameObject().position());
+    frames(1);
+    ASSERT_TRUE(f->isTalking());
+    for (int o : orders(f->gameObject())) EXPECT_GT(o, diverFront);
+    seconds(2.3f);
+    ASSERT_FALSE(f->isTalking());
+    EXPECT_EQ(orders(f->gameObject()), before) << "back to its own order once the line has played";
 }
 
 // A finger the system takes in the frame it came down never was a touch: the fish stays

@@ -8,9 +8,13 @@
 #include "core/Scene.h"
 #include "core/Sprite.h"
 #include "core/UIButton.h"
+#include "shell/LoadingController.h"
 #include "shell/MenuAnimController.h"
 #include "shell/SpriteCollection.h"
 #include "shell/SpriteMeshCollection.h"
+
+#include <cmath>
+#include <utility>
 
 namespace ld::test {
 namespace {
@@ -172,6 +176,54 @@ TEST(SpriteCollection, FindsByPositionAndByName) {
     EXPECT_EQ(c->GetSprite(std::string("deep")), nullptr);
     c->sprites.clear();
     EXPECT_EQ(c->GetSprite(0), nullptr);
+}
+
+// The loading screen's label, number first: "0%" to "100%", rounded up.
+TEST_F(MenuTest, TheLoadingLabelShowsTheNumberThenThePercentSign) {
+    load("Menu");
+    GameObject* loading = find("Loading");
+    ASSERT_NE(loading, nullptr);
+    auto* controller = loading->getComponent<LoadingController>();
+    ASSERT_NE(controller, nullptr);
+    Text* label = loading->child(1)->child(1)->getComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "0%") << "before the screen comes up";
+    const std::pair<float, const char*> cases[] = {{0, "0%"}, {96.2f, "97%"}, {99.01f, "100%"}, {100, "100%"}};
+    for (const auto& [value, shown] : cases) {
+        controller->textValue(value);
+        EXPECT_EQ(label->text, shown) << value;
+    }
+    // Turkish writes the sign first.
+    engine->resources().addText("tr", "loading.percent", "%{n}");
+    engine->resources().setLanguage("tr");
+    controller->textValue(96.2f);
+    EXPECT_EQ(label->text, "%97");
+}
+
+// Each card's diver is drawn tilted; all of it, fins too, lies inside the card's window
+// (the card's art: 628 x 692 UI pixels, 8 above the card's middle, its corners rounded,
+// which takes 16 pixels off each side where the corners are).
+TEST_F(MenuTest, TheTiltedDiversKeepInsideTheirCardsWindows) {
+    load("CharacterChooser");
+    for (const char* name : {"BoyButton", "GirlButton"}) {
+        SCOPED_TRACE(name);
+        GameObject* card = find(name);
+        ASSERT_NE(card, nullptr);
+        GameObject* diver = nullptr;
+        for (auto& c : card->children())
+            if (c->name == "Diver") diver = c.get();
+        ASSERT_NE(diver, nullptr);
+        const auto* size = diver->getComponent<RectSize>();
+        ASSERT_NE(size, nullptr);
+        const float a = diver->localEulerAngles().z * 3.14159265f / 180.0f;
+        const float hw = size->width / 2, hh = size->height / 2;
+        const float ex = hw * std::abs(std::cos(a)) + hh * std::abs(std::sin(a));
+        const float ey = hw * std::abs(std::sin(a)) + hh * std::abs(std::cos(a));
+        const Vec3 p = diver->localPosition();
+        EXPECT_LE(std::abs(p.x) + ex, 628 / 2.0f - 16);
+        EXPECT_LE(p.y + ey, 8 + 692 / 2.0f - 16);
+        EXPECT_GE(p.y - ey, 8 - 692 / 2.0f + 16);
+    }
 }
 
 } // namespace

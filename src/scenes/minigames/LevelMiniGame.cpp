@@ -23,6 +23,7 @@
 #include "scenes/FishRoster.h"
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace ld {
@@ -84,6 +85,19 @@ GameObject* backing(Scene& s, GameObject* overlay, const std::string& name, Colo
     return o;
 }
 
+// A backing of deep water that covers the view at any shape, its picture kept to its own
+// proportions (a narrow view sees its middle). Without the picture, the plain colour
+// still hides the level.
+GameObject* waterBacking(Scene& s, GameObject* overlay, const std::string& name) {
+    const Vec2 view = kit::viewSize();
+    const Vec2 art{3840, 1536};
+    const float cover = std::max((view.x + 8) / art.x, (view.y + 8) / art.y);
+    GameObject* o = kit::image(s, overlay, name, "MiniGames/game_bg", {art.x * cover, art.y * cover});
+    auto* img = o->getComponent<Image>();
+    if (!img->sprite) img->color = kBackdrop;
+    return o;
+}
+
 // ---- memory cards ----------------------------------------------------------------------
 
 constexpr float kCardW = 250, kCardH = 300, kCardGap = 30;
@@ -97,7 +111,7 @@ constexpr BoardShape kBoards[] = {{4, 4}, {6, 3}, {8, 4}, {10, 5}};
 
 void addCardGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vector<std::string>& pictures,
                  const std::function<void(std::function<void()>)>& bindChest) {
-    GameObject* game = backing(s, overlay, "CardGame", kBackdrop);
+    GameObject* game = waterBacking(s, overlay, "CardGame");
     game->addComponent<Button>(); // keeps the presses between the cards from the level behind
     auto* flow = game->addComponent<CardGameFlowController>();
     flow->levelController = Ref<LevelStatusController>(w.status);
@@ -159,7 +173,7 @@ constexpr float kSlotRowY = 100, kItemRowY = -380;
 
 void addSortGame(Scene& s, GameObject* overlay, const Wiring& w, const std::vector<std::string>& pictures,
                  const std::function<void(std::function<void()>)>& bindChest) {
-    GameObject* game = backing(s, overlay, "SortGame", kBackdrop);
+    GameObject* game = waterBacking(s, overlay, "SortGame");
     auto* sort = game->addComponent<SortController>();
     sort->levelController = Ref<LevelStatusController>(w.status);
     sort->player = Ref<PlayerMove>(w.player);

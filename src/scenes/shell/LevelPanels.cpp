@@ -18,6 +18,19 @@ namespace {
 
 const Color kInk = Color::rgb(0x17324D);
 
+// The status bar's three counters, UI pixels. A pop (the level status's `biggerScale`)
+// scales a counter's label to 1.5 about its box's middle: the box's left edge then moves
+// a quarter of the box's width towards the icon, and a left-aligned "10/10" (about 141
+// pixels at this size) reaches 1.5 times as far to the right. The numbers below keep the
+// popped label clear of its own icon and of the next counter's.
+constexpr float kBarWidth = 1100;
+constexpr float kCounterStep = 360;
+constexpr float kCounterIcon = 110;
+constexpr float kCounterIconX = -95;
+constexpr float kCounterLabelW = 150;
+constexpr float kCounterLabelX = 90;
+constexpr float kCounterFont = 60;
+
 GameObject* panel(Scene& s, GameObject* container, const std::string& name, const std::string& title) {
     GameObject* p = kit::image(s, container, name, "UI/panel", {1200, 800});
     kit::text(s, p, "Title", title, 96, {1000, 160}, {0, 230, 0}, kInk);
@@ -26,21 +39,26 @@ GameObject* panel(Scene& s, GameObject* container, const std::string& name, cons
 }
 
 GameObject* statusBar(Scene& s, GameObject* canvas, LevelStatusController*& level, Text*& coinLabel) {
-    GameObject* status = kit::image(s, canvas, "GameStatus", "UI/status_bar", {980, 190});
+    GameObject* status = kit::image(s, canvas, "GameStatus", "UI/status_bar", {kBarWidth, 190});
     level = status->addComponent<LevelStatusController>();
     auto counter = [&](const std::string& name, const std::string& icon, float x, const std::string& value) {
         GameObject* c = Scene::createChild(*status, name);
         c->setLocalPosition({x, 0, 0});
-        GameObject* ic = kit::image(s, c, "Icon", icon, {120, 120}, {-70, 0, 0});
+        GameObject* ic = kit::image(s, c, "Icon", icon, {kCounterIcon, kCounterIcon}, {kCounterIconX, 0, 0});
         Scene::createChild(*ic, "Target");
         GameObject* glow = kit::image(s, c, "Highlight", "UI/counter_highlight", {300, 170});
         glow->getComponent<Image>()->raycastTarget = false;
         glow->setActive(false);
-        return kit::text(s, c, "Label", value, 64, {170, 100}, {70, 0, 0}, Color::white());
+        Text* label = kit::text(s, c, "Label", value, kCounterFont, {kCounterLabelW, 100}, {kCounterLabelX, 0, 0},
+                                Color::white());
+        // The number starts at the box's left edge, so that it grows away from the icon.
+        label->alignment = DrawText::Align::left;
+        label->wrap = false;
+        return label;
     };
-    level->objectCountText = Ref<Text>(counter("ObjectCounter", "UI/icon_object", -320, "0/3"));
+    level->objectCountText = Ref<Text>(counter("ObjectCounter", "UI/icon_object", -kCounterStep, "0/3"));
     level->fishCountText = Ref<Text>(counter("FishCounter", "UI/icon_fish", 0, "0/10"));
-    coinLabel = counter("CoinCounter", "UI/coin", 320, "0");
+    coinLabel = counter("CoinCounter", "UI/coin", kCounterStep, "0");
     status->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::upLeft;
     return status;
 }
@@ -82,13 +100,15 @@ void addStatusAndPanels(LevelParts& parts) {
         if (Camera* cam = Engine::current().mainCamera())
             if (auto* loader = cam->gameObject().getComponent<SceneLoader>()) loader->openScene("LevelChooser");
     });
+    // The panel's inner frame runs about 58 pixels inside its edge: what a panel holds
+    // keeps inside it, the button at the bottom too.
     GameObject* done = panel(s, panelsObj, "levelCompletePanel", uiText("level.well_done"));
-    kit::image(s, done, "Star", "UI/panel_title_star", {260, 260}, {0, 20, 0});
-    kit::text(s, done, "Message", uiText("level.new_sea_open"), 60, {1000, 100}, {0, -140, 0}, kInk);
-    closer(kit::button(s, done, "Continue", "UI/button_next", {200, 200}, {0, -290, 0}, close));
+    kit::image(s, done, "Star", "UI/panel_title_star", {200, 200}, {0, 55, 0});
+    kit::text(s, done, "Message", uiText("level.new_sea_open"), 60, {1000, 100}, {0, -105, 0}, kInk);
+    closer(kit::button(s, done, "Continue", "UI/button_next", {170, 170}, {0, -235, 0}, close));
     GameObject* ready = panel(s, panelsObj, "miniGameReadyPanel", uiText("level.game_ready"));
-    kit::image(s, ready, "Chest", "a_opened_chest", {300, 260}, {0, 20, 0});
-    closer(kit::button(s, ready, "Continue", "UI/button_next", {200, 200}, {0, -260, 0}, close));
+    kit::image(s, ready, "Chest", "a_opened_chest", {280, 240}, {0, 20, 0});
+    closer(kit::button(s, ready, "Continue", "UI/button_next", {180, 180}, {0, -235, 0}, close));
     GameObject* again = panel(s, panelsObj, "miniGameTry", uiText("level.again"));
     kit::text(s, again, "Message", "", 60, {1000, 100}, {0, 60, 0}, kInk);
     closer(kit::button(s, again, "Leave", "UI/button_home", {220, 220}, {-200, -160, 0}, nullptr));
