@@ -9,6 +9,7 @@
 #include "progress/PositionText.h"
 
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <set>
 
@@ -82,11 +83,17 @@ void InvariantChecker::checkValue(const std::string& key, const PreferencesStore
 
 void InvariantChecker::written(const PreferencesStore& store, const std::string& key,
                                const PreferencesStore::Value* value) {
-    if (!value) return;
+    if (!value) {
+        // Only a grown-up's reset or bringing a kept game back takes the count away; what
+        // is stored next is that game's count, not coins collected.
+        if (key == keys::kCoinCount) coinsReplaced_ = true;
+        return;
+    }
     checkValue(key, *value);
     if (key != keys::kCoinCount) return;
     const auto* n = std::get_if<std::int32_t>(value);
     if (!n) return;
+    if (std::exchange(coinsReplaced_, false)) return;
     // Coins are collected one at a time, each with its own write, and only spending
     // lowers the count: so no write may add more than one to what the count was.
     const std::int64_t before = store.hasKey(key) ? store.getInt(key) : 0;

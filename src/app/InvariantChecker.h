@@ -4,7 +4,8 @@
 //  - every value the game stores has the form its key allows (the level counters 0 to 10
 //    fish and 0 to 3 objects, readable position texts, "coinCount" never negative);
 //  - "coinCount" never exceeds what it started at plus the coins collected since: coins
-//    are collected one at a time, each with its own write;
+//    are collected one at a time, each with its own write (a count deleted first, as a
+//    grown-up's reset or a kept game brought back does, starts again from what is stored);
 //  - the found-objects list holds no name twice;
 //  - no object stands at a position that is not a finite number;
 //  - a scene's object count stays bounded: after its first seconds it may not grow far
@@ -12,7 +13,7 @@
 //  - every scene but the splash and the main menu keeps a way back that a finger can
 //    reach: a back (or pause) button, or the closer of the overlay that put it away or
 //    covers it; these are what the platform's back key presses. (The running endless
-//    game and the picture story need none: they end by themselves or with any tap.)
+//    game needs none: it ends by itself.)
 #pragma once
 
 #include "core/Preferences.h"
@@ -71,6 +72,7 @@ private:
     int baseline_ = 0;
     double withoutWayBack_ = 0;
     long frames_ = 0;
+    bool coinsReplaced_ = false;
 };
 
 } // namespace ld

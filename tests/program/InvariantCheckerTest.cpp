@@ -107,6 +107,13 @@ TEST(InvariantChecker, CatchesEachRuleBrokenOnPurpose) {
          "\"coinCount\" set to 6 from 1 in one write: more than the one coin collected"},
         {"coins in a fresh store", nullptr, [](Tiny& t) { t.prefs.setInt("coinCount", 2); },
          "set to 2 from 0 in one write"},
+        {"coins from nowhere after a kept game came back", nullptr,
+         [](Tiny& t) {
+             t.prefs.deleteKey("coinCount");
+             t.prefs.setInt("coinCount", 70);
+             t.prefs.setInt("coinCount", 75);
+         },
+         "set to 75 from 70 in one write"},
         {"a placed item nowhere", nullptr, [](Tiny& t) { t.prefs.setString("aquarium_rock_item", "1.5,NaN,0"); },
          "\"aquarium_rock_item\" holds \"1.5,NaN,0\", which is no position text"},
         {"a placed item at two numbers", nullptr, [](Tiny& t) { t.prefs.setString("aquarium_rock_item", "1,2"); },
@@ -183,6 +190,9 @@ TEST(InvariantChecker, PlayThatKeepsTheRulesPasses) {
     t.prefs.setInt("coinCount", 5);
     t.prefs.setInt("coinCount", 0); // all spent at once is fine
     t.prefs.setInt("coinCount", 1);
+    t.prefs.deleteKey("coinCount"); // a grown-up brings a kept game back
+    t.prefs.setInt("coinCount", 70);
+    t.prefs.setInt("coinCount", 71);
     t.prefs.setString("aquarium_rock_item", "-3.5,1E-05,-1");
     t.prefs.setString("fish3", "OK");
     t.prefs.deleteKey("aquarium_rock_item");

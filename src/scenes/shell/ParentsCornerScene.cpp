@@ -175,9 +175,13 @@ void question(Scene& s, ParentsCornerController& corner) {
     kit::button(s, box, "YesButton", "Corner/button_yes", {260, 260}, {-260, -220, 0}, [c] {
         if (c) c->confirm();
     });
-    kit::button(s, box, "NoButton", "Corner/button_no", {260, 260}, {260, -220, 0}, [c] {
-        if (c) c->cancel();
-    });
+    // The back key answers no.
+    kit::button(s, box, "NoButton", "Corner/button_no", {260, 260}, {260, -220, 0},
+                [c] {
+                    if (c) c->cancel();
+                })
+        ->gameObject()
+        .tag = "CloseButton";
     corner.confirmPanel = Ref<GameObject>(dim);
     corner.resetPicture = Ref<GameObject>(reset);
     corner.bringBackPicture = Ref<GameObject>(bring);
@@ -197,9 +201,12 @@ GrownUpGate* addGrownUpGate(Scene& s, std::function<void()> onPassed) {
     quiet(box);
     quiet(kit::image(s, box, "Lock", "UI/lock", {130, 130}, {-560, 446, 0}));
     kit::text(s, box, "Title", uiText("gate.title"), 84, {900, 130}, {0, 446, 0}, Color::white());
-    kit::button(s, box, "CloseGate", "MoreGames/button_close", {170, 170}, {660, 446, 0}, [self] {
-        if (self) self->closeGate();
-    });
+    kit::button(s, box, "CloseGate", "MoreGames/button_close", {170, 170}, {660, 446, 0},
+                [self] {
+                    if (self) self->closeGate();
+                })
+        ->gameObject()
+        .tag = "CloseButton";
     GameObject* dots = Scene::createChild(*box, "Steps");
     dots->setLocalPosition({0, 290, 0});
     for (int i = 0; i < GrownUpGate::kQuestionCount; ++i) {
@@ -264,9 +271,13 @@ void buildSeeYouLater(Scene& s) {
         if (loader) loader->openScene(PlayTimeController::kCornerScene);
     });
     Ref<GrownUpGate> g(gate);
-    kit::cornerButton(s, canvas, "GrownUpButton", "Corner/button_grownup", 150, Corner::upLeft, 0.3f, 0.3f, [g] {
-        if (g) g->openGate();
-    });
+    // The only way on from here is the grown-ups' gate: the back key opens it too.
+    kit::cornerButton(s, canvas, "GrownUpButton", "Corner/button_grownup", 150, Corner::upLeft, 0.3f, 0.3f,
+                      [g] {
+                          if (g) g->openGate();
+                      })
+        ->gameObject()
+        .tag = "BackButton";
     speakOnStart(s, "Sounds_Corner/seeyou_");
     kit::loadingScreen(s);
 }
