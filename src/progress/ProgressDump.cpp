@@ -29,16 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-using Entries = std::vector<std::pair<std::string, PreferencesStore::Value>>;
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
-
-struct Document {
-    Entries prefs;
-    std::optional<std::vector<std::string>> hiddenObjects; // nullopt: no file
-};
 
 // A key as a refusal names it: JSON-quoted and short, whatever it holds.
 std::string named(const std::string& key) {
@@ -78,8 +72,9 @@ int nesting(const std::string& text, int limit) {
     return deepest;
 }
 
-// Checks the whole document; on a refusal `why` holds one short line.
-std::optional<Document> parseDocument(const std::string& text, std::string& why) {
+} // namespace
+
+std::optional<ProgressDocument> parseProgressDocument(const std::string& text, std::string& why) {
     if (nesting(text, kMaxDocumentDepth) > kMaxDocumentDepth) {
         why = "nested deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
         return std::nullopt;
@@ -106,6 +101,10 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
         // Its own message quotes the text it read, which may be a long value.
         why = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const Json::exception&) {
+        // A number beyond a double ("1e400") is no parse error to the parser.
+        why = "not valid JSON (a number out of range)";
+        return std::nullopt;
     }
     if (duplicate) {
         why = "key " + named(*duplicate) + " is given twice";
@@ -116,7 +115,7 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
         return std::nullopt;
     }
 
-    Document out;
+    ProgressDocument out;
     bool sawPrefs = false;
     for (const auto& [name, value] : doc.items()) {
         if (name == "prefs") {
@@ -197,6 +196,8 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
     }
     return out;
 }
+
+namespace {
 
 bool readDocument(const std::string& path, std::string& text, std::string& why) {
     std::ifstream in(path, std::ios::binary);
@@ -309,7 +310,7 @@ int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std
         err << "refused: " << why << '\n';
         return kRefused;
     }
-    const std::optional<Document> doc = parseDocument(text, why);
+    const std::optional<ProgressDocument> doc = parseProgressDocument(text, why);
     if (!doc) {
         err << "refused: " << jsonPath << ": " << why << '\n';
         return kRefused;

@@ -9,9 +9,14 @@
 // folder they refuse with exit code 1.
 #pragma once
 
+#include "core/Preferences.h"
+
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ld {
 
@@ -42,6 +47,16 @@ int dumpProgress(const std::string& dataDir, std::ostream& out, std::ostream& er
 // member. Returns 1 when the folder cannot be written (nothing changed, or the
 // preferences were put back), 0 on success.
 int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std::ostream& err);
+
+// A document that restoreProgress accepts, as it will store it.
+struct ProgressDocument {
+    std::vector<std::pair<std::string, PreferencesStore::Value>> prefs; // in document order
+    std::optional<std::vector<std::string>> hiddenObjects;              // nullopt: no file
+};
+
+// The checks of restoreProgress on the text of a document (all of them but its
+// size): the document, or nullopt with the one-line reason in `why`.
+std::optional<ProgressDocument> parseProgressDocument(const std::string& text, std::string& why);
 
 // A whole game's progress is a few kilobytes.
 inline constexpr std::size_t kMaxDocumentBytes = 1u << 20;

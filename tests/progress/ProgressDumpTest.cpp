@@ -308,6 +308,8 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
         R"({"prefs": {"objectCount_GamePlay3": 4}})",
         R"({"prefs": {"coinCount": 1000001}})",
         R"({"prefs": {"coinCount": 18446744073709551615}})",
+        R"({"prefs": {"coinCount": 1e7777}})",
+        R"({"prefs": {"coinCount": -1e400, "aquarium_x_item": "*,2"}})",
         R"({"prefs": {"GameCharacter": 2}})",
         R"({"prefs": {"Music": -1}})",
         R"({"prefs": {"GamePlay1": 2}})",
