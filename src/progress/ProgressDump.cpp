@@ -34,11 +34,27 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
-// A key as a refusal names it: JSON-quoted and short, whatever it holds.
+// A key as a refusal names it: JSON-quoted and short, whatever it holds. The
+// limit counts what is printed: a character written as "\u007f" takes six.
 std::string named(const std::string& key) {
-    std::string q = Json(key.substr(0, 60)).dump(-1, ' ', true, Json::error_handler_t::replace);
-    if (key.size() > 60) q.insert(q.size() - 1, "...");
-    return q;
+    constexpr std::size_t kShown = 60;
+    const std::string q = Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
+    const std::string_view inner = std::string_view(q).substr(1, q.size() - 2);
+    if (inner.size() <= kShown) return q;
+    std::size_t cut = 0;
+    while (cut < inner.size()) {
+        std::size_t length = 1;
+        if (inner[cut] == '\\') {
+            const bool unicode = cut + 1 < inner.size() && inner[cut + 1] == 'u';
+            // A character beyond the first 65,536 is two escapes: never print half of it.
+            const bool pair = unicode && cut + 3 < inner.size() && inner[cut + 2] == 'd' &&
+                              std::string_view("89ab").find(inner[cut + 3]) != std::string_view::npos;
+            length = pair ? 12 : unicode ? 6 : 2;
+        }
+        if (cut + length > kShown) break;
+        cut += length;
+    }
+    return "\"" + std::string(inner.substr(0, cut)) + "...\"";
 }
 
 std::optional<std::int64_t> wholeNumber(const Json& v) {
