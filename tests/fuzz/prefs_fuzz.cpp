@@ -1,7 +1,7 @@
 // Fuzz target for the reading of the preferences database, whatever its bytes (a
 // damaged disk, a file from elsewhere): the read ends, tells a complete read from a
-// partial one with a one-line reason, holds only what the store can hold, and leaves
-// nothing behind in the temporary folder. Built by scripts/fuzz.
+// partial one with a one-line reason, changes nothing of the file and leaves nothing
+// behind in the temporary folder. Built by scripts/fuzz.
 #include "progress/PreferencesFile.h"
 
 #include <cstdint>
@@ -18,18 +18,22 @@ void check(bool ok) {
 
 namespace fs = std::filesystem;
 
+fs::path base;    // removed at exit
 fs::path folder;  // the input file lives here
 fs::path scratch; // the temporary folder of the reader
-
-bool emptyFolder(const fs::path& p) { return fs::is_empty(p); }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string base = (fs::temp_directory_path() / "prefs-fuzz-XXXXXX").string();
-    if (!::mkdtemp(base.data())) std::abort();
-    folder = fs::path(base) / "data";
-    scratch = fs::path(base) / "tmp";
+    std::string made = (fs::temp_directory_path() / "prefs-fuzz-XXXXXX").string();
+    if (!::mkdtemp(made.data())) std::abort();
+    base = made;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    });
+    folder = base / "data";
+    scratch = base / "tmp";
     fs::create_directories(folder);
     fs::create_directories(scratch);
     ::setenv("TMPDIR", scratch.c_str(), 1);
@@ -49,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         check(!read.problem.empty());
     check(read.problem.find('\n') == std::string::npos && read.problem.size() <= 163);
-    check(emptyFolder(scratch));
+    check(fs::is_empty(scratch));
     // Reading changes nothing of the file.
     check(fs::file_size(file) == size);
     return 0;
