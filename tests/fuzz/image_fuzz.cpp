@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,21 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
+// A server can send any PNG it likes, checksums and all; a mutated one would almost
+// always stop at its first checksum. Setting them right lets the fuzzer reach what
+// the decoder does past them. The header reader sees the same bytes.
+void fixPngChecksums(std::vector<std::uint8_t>& d) {
+    if (d.size() < 8 || d[0] != 0x89 || d[1] != 'P' || d[2] != 'N' || d[3] != 'G') return;
+    for (std::size_t i = 8; d.size() - i >= 12;) {
+        const std::size_t length = (std::size_t{d[i]} << 24) | (std::size_t{d[i + 1]} << 16) |
+                                   (std::size_t{d[i + 2]} << 8) | d[i + 3];
+        if (length > d.size() - i - 12) return;
+        const uLong crc = crc32(crc32(0, nullptr, 0), d.data() + i + 4, static_cast<uInt>(length + 4));
+        for (int k = 0; k < 4; ++k) d[i + 8 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+        i += length + 12;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,7 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ld;
     // A copy of exactly `size` bytes, so that a read past them is caught.
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    std::vector<std::uint8_t> copy(data, data + size);
+    fixPngChecksums(copy);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(copy));
     const auto sprite = spriteFromEncodedImage("icon", bytes);
     int w = -1, h = -1;
     const bool known = encodedImageSize(bytes->data(), bytes->size(), w, h);
