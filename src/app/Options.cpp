@@ -42,6 +42,7 @@ std::string usageText() {
            "  --script FILE           replay pointer input from FILE\n"
            "  --dump-tree             print the scene's object tree at exit\n"
            "  --log FILE              also write the debug log to FILE\n"
+           "  --log-saves             log what the saved progress holds after each finished save\n"
            "  --screenshot FILE       write the last frame as a PNG\n"
            "  --screenshot-at T FILE  write the frame at T seconds as a PNG (repeatable)\n"
            "  --dump-progress         print the saved progress as JSON and exit\n"
@@ -79,6 +80,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.dumpTree = true;
         } else if (a == "--dump-progress") {
             o.dumpProgress = true;
+        } else if (a == "--log-saves") {
+            o.logSaves = true;
         } else if (a == "--data-dir") {
             if (!(v = need(i, "--data-dir"))) return std::nullopt;
             if (!*v) {

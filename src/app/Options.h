@@ -20,6 +20,7 @@ struct Options {
     std::string script;                  // --script
     bool dumpTree = false;               // --dump-tree
     std::string logFile;                 // --log
+    bool logSaves = false;               // --log-saves
     std::string screenshot;              // --screenshot (last frame)
     std::vector<std::pair<double, std::string>> screenshotsAt; // --screenshot-at T FILE
     bool dumpProgress = false;           // --dump-progress

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace ld {
@@ -73,7 +74,10 @@ std::optional<std::vector<ReplayCommand>> parseReplayScript(const std::string& t
                 return fail("unknown command '" + cmd + "'");
             if (w.size() != 5) return fail(cmd + " needs X and Y");
             double x = 0, y = 0;
-            if (!toNumber(w[3], x) || !toNumber(w[4], y)) return fail("X and Y must be numbers");
+            // Positions are floats: a larger double would turn into an infinity on the way.
+            constexpr double kFloatMax = std::numeric_limits<float>::max();
+            if (!toNumber(w[3], x) || !toNumber(w[4], y) || std::fabs(x) > kFloatMax || std::fabs(y) > kFloatMax)
+                return fail("X and Y must be numbers");
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
         }

@@ -13,7 +13,8 @@
 //   at T back             the back key (Escape on a desktop, the phone's back button)
 // T is seconds of unscaled time since start; lines must be in time order. X and Y are
 // window pixels with the origin at the top-left (as a window or xdotool reports them).
-// All three are finite numbers: "nan" and "inf" are refused.
+// All three are finite numbers: "nan" and "inf" are refused, and so are an X or Y
+// beyond a float's range (3.4e38), which would turn into an infinity.
 #pragma once
 
 #include <optional>

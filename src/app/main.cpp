@@ -10,10 +10,13 @@
 #include "platform/Platform.h"
 #include "progress/DataFolderLock.h"
 #include "progress/GameLanguage.h"
+#include "progress/HiddenObjectsFile.h"
 #include "progress/ProgressDump.h"
 #include "progress/SaveListener.h"
 #include "progress/SqlitePreferences.h"
 #include "scenes/GameScenes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -135,7 +138,10 @@ private:
             }
         }
         Platform* p = platform_.get();
-        setSaveListener([p] { p->persist(); });
+        setSaveListener([p, this] {
+            p->persist();
+            if (opt_.logSaves) logSaved();
+        });
 
         prefs_ = std::make_unique<SqlitePreferences>(opt_.dataDir);
         PreferencesStore* store = prefs_.get();
@@ -174,6 +180,23 @@ private:
             runtime_->setInvariants(checker_.get());
         }
         return 0;
+    }
+
+    // One line after each finished save: what the data folder holds by then. A run
+    // killed at any moment must leave at least that much (scripts/kill-campaign).
+    void logSaved() const {
+        if (!prefs_) return; // the store is still being opened
+        nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : prefs_->all()) {
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                prefs[key] = *i;
+            else
+                prefs[key] = std::get<std::string>(value);
+        }
+        nlohmann::ordered_json doc = {{"prefs", prefs}, {"hiddenObjects", nullptr}};
+        const HiddenObjectsRead hidden = HiddenObjectsFile::read(opt_.dataDir);
+        if (hidden.status == HiddenObjectsRead::Status::Ok) doc["hiddenObjects"] = hidden.names;
+        debugLog("Saved - " + doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
 
     const Options opt_;

@@ -146,6 +146,7 @@ PreferencesRead readOpened(sqlite3* db, int openRc) {
         return out;
     }
     sqlite3_extended_result_codes(db, 1);
+    limitSizes(db);
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     std::string verdict;
@@ -191,6 +192,14 @@ std::optional<FileSwap> readPendingSwap(sqlite3* db) {
     if (sqlite3_step(s) == SQLITE_ROW) swap = FileSwap{columnText(s, 0), columnText(s, 1)};
     sqlite3_finalize(s);
     return swap;
+}
+
+void limitSizes(sqlite3* db) {
+    if (db) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxStoredBytes);
+    // Not every path through SQLite checks that limit before it allocates: a record
+    // header may claim a size that is allocated first and found missing after.
+    // All of SQLite's memory together stays far below this, whatever the file says.
+    sqlite3_hard_heap_limit64(kSqliteHeapLimit);
 }
 
 bool isDamageCode(int rc) {

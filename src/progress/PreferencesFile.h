@@ -45,6 +45,17 @@ struct PreferencesRead {
 // access to it. Only such a file may be moved aside.
 bool isDamageCode(int rc);
 
+// Makes SQLite refuse any text, blob or row larger than the game writes, and any
+// memory beyond kSqliteHeapLimit, rather than allocate what a damaged file claims
+// for one (up to gigabytes). Called on every connection right after it opens,
+// before the schema is read.
+void limitSizes(sqlite3* db);
+// A restore document holds at most a mebibyte (kMaxDocumentBytes), so no value does.
+inline constexpr int kMaxStoredBytes = 1 << 20;
+// The preferences need a few hundred kilobytes of SQLite's memory; a damaged file
+// that claims more gets SQLITE_NOMEM, which leaves it as it is.
+inline constexpr long long kSqliteHeapLimit = 32ll << 20;
+
 // Every row of table prefs that reads. Values that are neither 32-bit integers
 // nor text, and rows whose key is not text, are skipped: the game never writes them.
 // Also reads the pending swap, if any.

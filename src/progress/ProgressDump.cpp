@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-using Entries = std::vector<std::pair<std::string, PreferencesStore::Value>>;
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
@@ -38,11 +37,27 @@ constexpr int kRefused = 2;
 
 using Document = ProgressDocument;
 
-// A key as a refusal names it: JSON-quoted and short, whatever it holds.
+// A key as a refusal names it: JSON-quoted and short, whatever it holds. The
+// limit counts what is printed: a character written as "\u007f" takes six.
 std::string named(const std::string& key) {
-    std::string q = Json(key.substr(0, 60)).dump(-1, ' ', true, Json::error_handler_t::replace);
-    if (key.size() > 60) q.insert(q.size() - 1, "...");
-    return q;
+    constexpr std::size_t kShown = 60;
+    const std::string q = Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
+    const std::string_view inner = std::string_view(q).substr(1, q.size() - 2);
+    if (inner.size() <= kShown) return q;
+    std::size_t cut = 0;
+    while (cut < inner.size()) {
+        std::size_t length = 1;
+        if (inner[cut] == '\\') {
+            const bool unicode = cut + 1 < inner.size() && inner[cut + 1] == 'u';
+            // A character beyond the first 65,536 is two escapes: never print half of it.
+            const bool pair = unicode && cut + 3 < inner.size() && inner[cut + 2] == 'd' &&
+                              std::string_view("89ab").find(inner[cut + 3]) != std::string_view::npos;
+            length = pair ? 12 : unicode ? 6 : 2;
+        }
+        if (cut + length > kShown) break;
+        cut += length;
+    }
+    return "\"" + std::string(inner.substr(0, cut)) + "...\"";
 }
 
 std::optional<std::int64_t> wholeNumber(const Json& v) {
@@ -76,8 +91,7 @@ int nesting(const std::string& text, int limit) {
     return deepest;
 }
 
-// Checks the whole document; on a refusal `why` holds one short line.
-std::optional<Document> parseDocument(const std::string& text, std::string& why) {
+std::optional<ProgressDocument> parseDocument(const std::string& text, std::string& why) {
     if (nesting(text, kMaxDocumentDepth) > kMaxDocumentDepth) {
         why = "nested deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
         return std::nullopt;
@@ -104,6 +118,10 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
         // Its own message quotes the text it read, which may be a long value.
         why = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const Json::exception&) {
+        // A number beyond a double ("1e400") is no parse error to the parser.
+        why = "not valid JSON (a number out of range)";
+        return std::nullopt;
     }
     if (duplicate) {
         why = "key " + named(*duplicate) + " is given twice";
@@ -114,7 +132,7 @@ std::optional<Document> parseDocument(const std::string& text, std::string& why)
         return std::nullopt;
     }
 
-    Document out;
+    ProgressDocument out;
     bool sawPrefs = false;
     for (const auto& [name, value] : doc.items()) {
         if (name == "prefs") {
@@ -332,7 +350,7 @@ int restoreProgress(const std::string& dataDir, const std::string& jsonPath, std
         err << "refused: " << why << '\n';
         return kRefused;
     }
-    const std::optional<Document> doc = parseDocument(text, why);
+    const std::optional<ProgressDocument> doc = parseProgressDocument(text, why);
     if (!doc) {
         err << "refused: " << jsonPath << ": " << why << '\n';
         return kRefused;

@@ -20,10 +20,10 @@
 
 namespace ld {
 
-// The content of such a document.
+// The content of such a document, as restoreProgress will store it.
 struct ProgressDocument {
-    std::vector<std::pair<std::string, PreferencesStore::Value>> prefs;
-    std::optional<std::vector<std::string>> hiddenObjects; // nullopt: there is no file
+    std::vector<std::pair<std::string, PreferencesStore::Value>> prefs; // in document order
+    std::optional<std::vector<std::string>> hiddenObjects;              // nullopt: there is no file
 };
 
 // The document for `doc`, as --dump-progress prints it.

@@ -263,6 +263,7 @@ SqlitePreferences::Opened SqlitePreferences::openForWriting(const std::string& f
     };
     if (rc != SQLITE_OK) return classify(rc);
     sqlite3_extended_result_codes(db_, 1);
+    limitSizes(db_);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // SQLite quietly opens a file it may not write read-only.
     if (sqlite3_db_readonly(db_, "main") == 1) {

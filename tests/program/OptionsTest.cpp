@@ -16,12 +16,10 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 
 TEST(Options, ReadsEveryOption) {
     std::string err;
-    auto o = parse({"--data-dir", "saves/child1",    "--scene",  "GamePlay1",       "--seed",
-                    "42",         "--size",          "1024x768", "--headless",      "--frames",
-                    "10",         "--script",        "s.txt",    "--dump-tree",     "--log",
-                    "l.txt",      "--screenshot",    "a.png",    "--screenshot-at", "1.5",
-                    "b.png",      "--screenshot-at", "0.5",      "c.png",           "--language",
-                    "tr"},
+    auto o = parse({"--data-dir", "saves/child1", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
+                    "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
+                    "--log-saves", "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at",
+                    "0.5", "c.png", "--language", "tr"},
                    err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->dataDir, "saves/child1");
@@ -29,7 +27,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 1024);
     EXPECT_EQ(o->height, 768);
-    EXPECT_TRUE(o->headless && o->dumpTree);
+    EXPECT_TRUE(o->headless && o->dumpTree && o->logSaves);
     EXPECT_EQ(*o->frames, 10);
     EXPECT_EQ(o->screenshotsAt.size(), 2u);
     EXPECT_EQ(o->screenshotsAt[1].second, "c.png");

@@ -31,19 +31,21 @@ TEST(ReplayScript, ABadLineNamesItsNumber) {
         const char* expect;
     };
     const Case cases[] = {
-        {"at 1 tap 1 2\nat 0.5 tap 1 2\n", "line 2"},      // out of time order
-        {"at x tap 1 2\n", "line 1"},                       // not a time
-        {"tap 1 2\n", "line 1"},                            // no "at"
-        {"at 1 jump 1 2\n", "line 1"},                      // unknown command
-        {"\n\nat 1 tap 1\n", "line 3"},                     // missing Y
-        {"at 1 tap 1 2 3\n", "line 1"},                     // extra word
-        {"at 1 tap-object\n", "line 1"},                    // no name
-        {"at -1 tap 1 2\n", "line 1"},                      // negative time
-        {"at 1 move a b\n", "line 1"},                      // not numbers
-        {"at 1 tap 1 2\nat nan tap 1 2\n", "line 2"},      // a time that never comes
+        {"at 1 tap 1 2\nat 0.5 tap 1 2\n", "line 2"}, // out of time order
+        {"at x tap 1 2\n", "line 1"},                 // not a time
+        {"tap 1 2\n", "line 1"},                      // no "at"
+        {"at 1 jump 1 2\n", "line 1"},                // unknown command
+        {"\n\nat 1 tap 1\n", "line 3"},               // missing Y
+        {"at 1 tap 1 2 3\n", "line 1"},               // extra word
+        {"at 1 tap-object\n", "line 1"},              // no name
+        {"at -1 tap 1 2\n", "line 1"},                // negative time
+        {"at 1 move a b\n", "line 1"},                // not numbers
+        {"at 1 tap 1 2\nat nan tap 1 2\n", "line 2"}, // a time that never comes
         {"at inf tap 1 2\n", "line 1"},
-        {"at 1 tap nan 2\n", "line 1"},                    // nowhere on screen
+        {"at 1 tap nan 2\n", "line 1"}, // nowhere on screen
         {"at 1 down 1 -inf\n", "line 1"},
+        {"at 0 tap 1e39 0\n", "line 1"}, // a double, but no float: inf on screen
+        {"at 0 move 0 -3.5e38\n", "line 1"},
     };
     for (const auto& c : cases) {
         std::string err;

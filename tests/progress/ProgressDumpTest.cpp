@@ -310,6 +310,16 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
         R"({"prefs": {"objectCount_GamePlay3": 4}})",
         R"({"prefs": {"coinCount": 1000001}})",
         R"({"prefs": {"coinCount": 18446744073709551615}})",
+        R"({"prefs": {"coinCount": 1e7777}})",
+        "{\"prefs\": {\"" + std::string(88, '\x7f') + "fish1\": \"OK\"}}", // printed six bytes a character
+        "{\"prefs\": {\"" + std::string(40, 'a') +
+            [] {
+                std::string s;
+                for (int i = 0; i < 30; ++i) s += "\xf0\x9f\x90\xa0"; // a tropical fish, twelve bytes printed
+                return s;
+            }() +
+            "\": 1}}",
+        R"({"prefs": {"coinCount": -1e400, "aquarium_x_item": "*,2"}})",
         R"({"prefs": {"GameCharacter": 2}})",
         R"({"prefs": {"Music": -1}})",
         R"({"prefs": {"GamePlay1": 2}})",
@@ -363,8 +373,12 @@ TEST(ProgressDump, RefusedDocumentsChangeNothing) {
 
 TEST(ProgressDump, RefusalsNameTheKey) {
     test::TempDir dir;
-    const std::pair<const char*, const char*> cases[] = {
-        {R"({"prefs": {"fishCount_GamePlay1": 2147483647}})", "\"fishCount_GamePlay1\" must be a whole number from 0 to 10"},
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"prefs": {"fishCount_GamePlay1": 2147483647}})",
+         "\"fishCount_GamePlay1\" must be a whole number from 0 to 10"},
+        // A long key is cut where no escape is split, not even the pair of one character.
+        {"{\"prefs\": {\"" + std::string(55, 'k') + "\xf0\x9f\x90\xa0\": 1}}",
+         "\"" + std::string(55, 'k') + "...\" is"},
         {R"({"prefs": {"coinCount": 5, "coinCount": 6}})", "\"coinCount\" is given twice"},
         {R"({"prefs": {"nonsense": 5}})", "\"nonsense\" is not one the game uses"},
     };

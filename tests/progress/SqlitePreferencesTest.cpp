@@ -1,3 +1,4 @@
+#include "progress/PreferencesFile.h"
 #include "progress/SqlitePreferences.h"
 
 #include "core/Log.h"
@@ -357,6 +358,47 @@ TEST(SqlitePreferences, FinishesASalvageThatWasCutShort) {
     SqlitePreferences p(dir.path());
     EXPECT_EQ(p.getInt("coinCount"), 17);
     EXPECT_FALSE(fs::exists(file + ".salvage"));
+}
+
+// A damaged file (found by fuzzing) whose schema record claims some 67 MB: SQLite
+// allocated all of it before it found the record's pages missing. Given as the
+// stretches of the 580 bytes that are not zero.
+std::vector<std::uint8_t> fileClaimingAHugeRecord() {
+    const std::pair<std::size_t, const char*> stretches[] = {
+        {0, "53514c69746520666f726d617420330002000101004020200000000100000002"},
+        {43, "0100000004"},
+        {59, "01"},
+        {95, "01002e63010d0000000101cc0001cc"},
+        {117, "fb"},
+        {129, "636f696e43"},
+        {310, "c8"},
+        {326, "fa"},
+        {392, "32010617171701457461626c657072656673707265"},
+        {459, "fdffffffffffcdfe0617171701457461626c65707265667370726566730243524541544520544142"
+              "4c45207072656673286b65792c2076616c290d"},
+        {522, "02"},
+        {573, "8a"},
+    };
+    std::vector<std::uint8_t> bytes(580, 0);
+    for (const auto& [offset, hex] : stretches)
+        for (std::size_t i = 0; hex[2 * i]; ++i)
+            bytes[offset + i] = static_cast<std::uint8_t>(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
+    return bytes;
+}
+
+TEST(SqlitePreferences, ADamagedRecordSizeCostsNoMemory) {
+    test::TempDir dir;
+    test::writeBytes(dir.file("prefs.db"), fileClaimingAHugeRecord());
+    sqlite3_memory_highwater(1);
+    const PreferencesRead read = readPreferencesCopy(dir.file("prefs.db"));
+    EXPECT_FALSE(read.complete);
+    EXPECT_LT(sqlite3_memory_highwater(1), kSqliteHeapLimit);
+    {
+        SqlitePreferences prefs(dir.path());
+        prefs.setInt("coinCount", 5);
+        EXPECT_EQ(prefs.getInt("coinCount"), 5);
+    }
+    EXPECT_LT(sqlite3_memory_highwater(1), kSqliteHeapLimit);
 }
 
 TEST(SqlitePreferences, KeepsAHealthyDatabaseWithOtherTables) {
