@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Resources.h"
+#include "core/Time.h"
 #include "core/UI.h"
 #include "progress/Keys.h"
 
@@ -74,7 +75,10 @@ void GrownUpGate::showProgress() {
     }
 }
 
+bool GrownUpGate::isResting() const { return Time::unscaledTime() < restUntil_; }
+
 void GrownUpGate::openGate() {
+    if (isResting()) return;
     step_ = 0;
     ask();
     if (GameObject* p = panel()) p->setActive(true);
@@ -91,6 +95,7 @@ void GrownUpGate::answer(int index) {
     playEffect(0);
     if (index != right_) {
         debugLog("Gate: wrong");
+        restUntil_ = Time::unscaledTime() + restSeconds;
         closeGate();
         if (onRefused) onRefused();
         return;

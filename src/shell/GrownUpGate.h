@@ -2,8 +2,9 @@
 // "see you later" screen) away from a small child. Two sums of two-digit numbers are
 // asked in a row, each with four two-digit answers to choose from; both must be right.
 // A guess passes once in sixteen tries, and a child who cannot add two-digit numbers
-// has no better way. A wrong answer closes the gate at once; the next opening asks new
-// questions.
+// has no better way. A wrong answer closes the gate at once, and it stays shut for
+// `restSeconds` of real time, so a child tapping at random needs minutes, not moments; the
+// next opening asks new questions.
 //
 // Scene layout: the gate's object has child 0, the panel (a backdrop that takes the taps
 // around it), shown while the gate is open. `answers` are the four answer labels, each a
@@ -41,8 +42,10 @@ public:
     std::string voicePath;                       // optional voice line when the gate opens, + character
     std::function<void()> onPassed;              // both answers right
     std::function<void()> onRefused;             // a wrong answer (the gate is closed already)
+    float restSeconds = 10;                      // real seconds after a wrong answer before it opens again
 
-    // Shows the panel with the first of two new questions.
+    // Shows the panel with the first of two new questions; does nothing while the gate
+    // rests after a wrong answer.
     void openGate();
     // Hides the panel; nothing passes.
     void closeGate();
@@ -50,6 +53,7 @@ public:
     void answer(int index);
 
     bool isOpen() const;
+    bool isResting() const;
     // The question now shown, for tests: its two numbers, its sum's button and which
     // of the questions in a row it is (0 or 1).
     int firstNumber() const { return a_; }
@@ -64,6 +68,7 @@ private:
     GameObject* panel() const;
 
     int a_ = 0, b_ = 0, right_ = 0, step_ = 0;
+    double restUntil_ = -1; // unscaled time
     std::array<int, kAnswerCount> shown_{};
 };
 

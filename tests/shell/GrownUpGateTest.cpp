@@ -70,7 +70,7 @@ TEST(GrownUpGate, AsksTwoDigitSumsWithFourDifferentAnswersOneOfThemRight) {
     EXPECT_EQ(t.refused, 0);
 }
 
-TEST(GrownUpGate, AWrongAnswerAtEitherQuestionClosesTheGateAndTheNextOpeningStartsAgain) {
+TEST(GrownUpGate, AWrongAnswerAtEitherQuestionClosesTheGateForAWhileAndTheNextOpeningStartsAgain) {
     for (int wrongAt = 0; wrongAt < GrownUpGate::kQuestionCount; ++wrongAt) {
         SCOPED_TRACE(wrongAt);
         TinyGate t(3);
@@ -82,6 +82,13 @@ TEST(GrownUpGate, AWrongAnswerAtEitherQuestionClosesTheGateAndTheNextOpeningStar
         // Taps that reach a closed gate do nothing, the right button included.
         for (int i = 0; i < GrownUpGate::kAnswerCount; ++i) t.gate->answer(i);
         EXPECT_EQ(t.passed, 0);
+        // It rests a while before it opens again: guessing takes minutes.
+        t.gate->openGate();
+        EXPECT_FALSE(t.gate->isOpen());
+        for (int f = 0; f < 9 * 60; ++f) t.engine.frame(1.0f / 60);
+        t.gate->openGate();
+        EXPECT_FALSE(t.gate->isOpen()) << "still resting after 9 s";
+        for (int f = 0; f < 61; ++f) t.engine.frame(1.0f / 60);
         t.gate->openGate();
         EXPECT_EQ(t.gate->questionNumber(), 0);
         t.gate->answer(t.gate->rightIndex());
