@@ -26,15 +26,6 @@ int offset(std::size_t wrongIndex) {
     return kNearOffsets[random().range(0, 8)];
 }
 
-void say(const std::string& path) {
-    GameObject* voice = findObject("Sound&MusicManager");
-    if (!voice || !soundIsOn()) return;
-    if (auto* src = voice->getComponent<AudioSource>()) {
-        src->clip = loadClip(path + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
-        src->play();
-    }
-}
-
 } // namespace
 
 GameObject* GrownUpGate::panel() const { return owner()->child(0); }
@@ -83,7 +74,7 @@ void GrownUpGate::openGate() {
     ask();
     if (GameObject* p = panel()) p->setActive(true);
     playEffect(0);
-    if (!voicePath.empty()) say(voicePath);
+    if (!voicePath.empty()) playVoiceLine(voicePath);
 }
 
 void GrownUpGate::closeGate() {

@@ -15,15 +15,6 @@ namespace ld {
 
 namespace {
 
-void say(const std::string& path) {
-    GameObject* voice = findObject("Sound&MusicManager");
-    if (!voice || !soundIsOn()) return;
-    if (auto* src = voice->getComponent<AudioSource>()) {
-        src->clip = loadClip(path + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
-        src->play();
-    }
-}
-
 // The chosen button at full size and colour, the others smaller and dimmed.
 void light(const Ref<GameObject>& button, bool chosen) {
     if (!button) return;
@@ -73,7 +64,7 @@ void ParentsCornerController::ask(Asking what) {
     if (resetPicture) resetPicture->setActive(what == Asking::reset);
     if (bringBackPicture) bringBackPicture->setActive(what == Asking::bringBack);
     if (confirmPanel) confirmPanel->setActive(true);
-    say(what == Asking::reset ? "Sounds_Corner/reset_" : "Sounds_Corner/bringback_");
+    playVoiceLine(what == Asking::reset ? "Sounds_Corner/reset_" : "Sounds_Corner/bringback_");
 }
 
 void ParentsCornerController::askReset() { ask(Asking::reset); }
