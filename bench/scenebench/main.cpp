@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         engine.setAudioBackend(platform->createAudio());
         registerGameScenes(engine);
         engine.loadSceneNow("Splash");
+        if (!headless && platform->renderer()) prepareActiveScene(engine, *platform->renderer());
 
         std::vector<Visit> visits;
         size_t next = 1;            // the journey's scene to open next (the splash opens the first)

@@ -1,5 +1,7 @@
 #include "core/Engine.h"
 
+#include "core/Animation.h"
+#include "core/ArtPreloader.h"
 #include "core/Audio.h"
 #include "core/Behaviour.h"
 #include "core/Camera.h"
@@ -8,8 +10,11 @@
 #include "core/Physics.h"
 #include "core/Resources.h"
 #include "core/SequenceScheduler.h"
+#include "core/Sprite.h"
 #include "core/Tween.h"
 #include "core/UI.h"
+#include "core/UIImage.h"
+#include "core/UIRawImage.h"
 
 #include <algorithm>
 #include <cassert>
@@ -39,6 +44,7 @@ Engine::Engine(EngineConfig config)
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UISystem>();
+    art_ = std::make_unique<ArtPreloader>();
     if (!config_.assetFolder.empty()) resources_->loadIndex(config_.assetFolder);
 }
 
@@ -154,6 +160,7 @@ void Engine::buildScene(const std::string& name) {
     if (!builder) return;
     auto& slot = scenes_.activeSlot();
     slot = std::make_unique<Scene>(name, index);
+    ++sceneLoads_;
     building_ = true;
     try {
         (*builder)(*slot);
@@ -166,6 +173,52 @@ void Engine::buildScene(const std::string& name) {
     for (auto& r : slot->roots()) roots.push_back(r.get());
     for (auto* r : roots)
         if (r->isLive() && r->activeInHierarchy()) wakeTree(*r);
+}
+
+std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name) {
+    int index = 0;
+    const SceneBuilder* builder = scenes_.builder(name, &index);
+    if (!builder || building_ || changingScene_) return {};
+    Scene aside(name, index);
+    aside.aside_ = true;
+    const Random random = random_;
+    building_ = true;
+    try {
+        (*builder)(aside);
+    } catch (...) {
+        building_ = false;
+        random_ = random;
+        throw;
+    }
+    building_ = false;
+    random_ = random;
+    std::vector<std::shared_ptr<Sprite>> art;
+    auto add = [&art](const std::shared_ptr<Sprite>& s) {
+        if (s && (!s->file.empty() || s->encoded) && std::find(art.begin(), art.end(), s) == art.end())
+            art.push_back(s);
+    };
+    std::vector<const GameObject*> stack;
+    for (auto& r : aside.roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        for (const auto& c : o->components()) {
+            if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()))
+                add(sr->sprite);
+            else if (auto* skin = dynamic_cast<const SpriteMeshSkin*>(c.get()))
+                add(skin->mesh ? skin->mesh->sprite : nullptr);
+            else if (auto* img = dynamic_cast<const Image*>(c.get()))
+                add(img->sprite);
+            else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
+                add(raw->texture);
+            else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+                add(ps->sprite);
+        }
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+    // The never-live objects go without calls, as a scene's templates do.
+    return art;
 }
 
 // ---- objects --------------------------------------------------------------------

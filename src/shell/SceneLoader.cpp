@@ -1,6 +1,7 @@
 #include "shell/SceneLoader.h"
 
 #include "audio/SoundManager.h"
+#include "core/ArtPreloader.h"
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
@@ -38,6 +39,8 @@ Sequence SceneLoader::delayTime(std::string scene) {
     Engine::current().notify({Notification::Kind::sceneUnloading, scene});
     if (GameObject* loading = findObject("Loading"))
         if (auto* lc = loading->getComponent<LoadingController>()) lc->setLoading();
+    // The next scene's images are made while the loading screen shows.
+    Engine::current().art().expect(Engine::current(), scene);
     co_await wait(2.0f);
     Engine::current().loadScene(scene);
 }

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderDevice.h"
 
 #include "core/Log.h"
+#include "platform/sdl/AreaScale.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,13 +12,14 @@
 
 namespace ld {
 
-namespace {
-
 // What Sprite::texture holds: a texture of one device's renderer.
 struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     const int* token = nullptr;  // the device's token, compared while it is alive
     std::weak_ptr<int> alive;
+    float scale = 1;         // of the image's own size, as it was made
+    std::uint64_t scene = 0; // the last scene that drew it or had it prepared
+    bool released = false;   // given back; made again when it is next wanted
     SpriteTexture() = default;
     SpriteTexture(const SpriteTexture&) = delete;
     SpriteTexture& operator=(const SpriteTexture&) = delete;
@@ -26,15 +28,22 @@ struct SpriteTexture {
     }
 };
 
+namespace {
+
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize)
+    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)), keepArt_(keepArtAtDrawnSize) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
+    if (scaled_ && keepArt_)
+        scaled_->loader = [this](const std::string& file, float& scale) {
+            auto it = ppuOf_.find(file);
+            return loadAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, scale);
+        };
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -51,25 +60,80 @@ void SdlRenderDevice::beginFrame(int, int, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
+    if (!keepArt_ || artScale_ <= 0 || pixelsPerUnit <= 0) return 1;
+    return std::min(1.0f, artScale_ / pixelsPerUnit);
+}
+
+SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    scale = 1;
+    if (!argb) return nullptr;
+    // Kept at the size it is drawn: a full-screen picture made for the largest screens
+    // costs a quarter of its memory in a window half as high.
+    const float want = wantedScale(pixelsPerUnit);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(argb->w) * want)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(argb->h) * want)));
+    if (w >= argb->w && h >= argb->h) return argb;
+    SDL_Surface* small = shrinkByArea(argb, std::min(w, argb->w), std::min(h, argb->h));
+    if (!small) return argb;
+    SDL_FreeSurface(argb);
+    scale = want;
+    return small;
+}
+
+SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
+    const std::string& file = sprite.file;
+    if (failed_.count(file)) return nullptr;
+    ppuOf_[file] = sprite.pixelsPerUnit;
+    const float have = scaled_->sourceScale(file);
+    if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
+    SDL_Texture* tex = scaled_->sourceTexture(file);
+    if (!tex) {
+        failed_.insert(file);
+        debugLog("cannot load the image " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
+    SpriteTexture* st = nullptr;
     if (sprite.texture) {
-        auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
-        if (!st->alive.expired() && st->token == alive_.get()) return st->texture;
+        st = static_cast<SpriteTexture*>(sprite.texture.get());
+        if (st->alive.expired() || st->token != alive_.get()) st = nullptr;
+    }
+    if (st && !st->released) {
+        // Made smaller than its own size for a smaller window: made again, from the
+        // file, only once the window has grown past it.
+        const bool grown = st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f;
+        if (!grown) {
+            st->scene = std::max(st->scene, scene_);
+            return st->texture;
+        }
     }
     SDL_Texture* tex = nullptr;
+    float scale = 1;
     if (!sprite.file.empty()) {
         if (failed_.count(sprite.file)) return nullptr;
-        if (scaled_) {
-            // Decoded once: the texture and the scaled copies both come from this image.
-            SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
-            SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (loaded) SDL_FreeSurface(loaded);
-            tex = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
-            if (tex) scaled_->adopt(sprite.file, argb);
-            else if (argb) SDL_FreeSurface(argb);
+        // Decoded once: the texture and, in software, the scaled copies all come from
+        // this image.
+        SDL_Surface* argb = nullptr;
+        if (keepArt_) {
+            argb = loadAtDrawnSize(sprite.file, sprite.pixelsPerUnit, scale);
         } else {
-            tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+            SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
+            argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
         }
+        tex = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+        if (tex && scaled_)
+            scaled_->adopt(sprite.file, argb);
+        else if (argb)
+            SDL_FreeSurface(argb);
         if (!tex) {
             failed_.insert(sprite.file);
             debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
@@ -84,12 +148,69 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
-    auto st = std::make_shared<SpriteTexture>();
+    if (st) {
+        // The old texture goes first: the sprite's record stays, so the sprite can hold
+        // it while a draw is under way.
+        if (st->texture) SDL_DestroyTexture(st->texture);
+    } else {
+        auto made = std::make_shared<SpriteTexture>();
+        made->token = alive_.get();
+        made->alive = alive_;
+        sprite.texture = made;
+        st = made.get();
+        if (!sprite.file.empty() && keepArt_) made_.push_back(made);
+    }
     st->texture = tex;
-    st->token = alive_.get();
-    st->alive = alive_;
-    sprite.texture = st;
+    st->scale = scale;
+    st->released = false;
+    st->scene = std::max(st->scene, scene_);
     return tex;
+}
+
+bool SdlRenderDevice::prepare(const Sprite& sprite, bool make) {
+    if (sprite.file.empty() && !sprite.encoded) return true;
+    if (keepsDrawnSize() && !sprite.file.empty()) {
+        if (!make && scaled_->sourceScale(sprite.file) < 0) return false;
+        if (make && !keptTexture(sprite)) return true; // it cannot be made: nothing to wait for
+        scaled_->keepForNextScene(sprite.file);
+        return true;
+    }
+    if (sprite.texture) {
+        auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
+        if (!st->alive.expired() && st->token == alive_.get() && !st->released &&
+            !(st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f)) {
+            st->scene = scene_ + 1;
+            return true;
+        }
+    }
+    if (!make) return false;
+    textureFor(sprite);
+    if (sprite.texture) static_cast<SpriteTexture*>(sprite.texture.get())->scene = scene_ + 1;
+    return true;
+}
+
+void SdlRenderDevice::beginScene() {
+    ++scene_;
+    sceneBegan_ = true;
+    if (keepsDrawnSize()) scaled_->beginScene();
+}
+
+void SdlRenderDevice::releaseOldArt() {
+    // Only what this device made from files: those can always be made again.
+    for (size_t i = 0; i < made_.size();) {
+        std::shared_ptr<SpriteTexture> st = made_[i].lock();
+        if (st && st->scene >= scene_) {
+            ++i;
+            continue;
+        }
+        if (st) {
+            if (st->texture) SDL_DestroyTexture(st->texture);
+            st->texture = nullptr;
+            st->released = true;
+        }
+        made_[i] = std::move(made_.back());
+        made_.pop_back();
+    }
 }
 
 SDL_Texture* SdlRenderDevice::decode(const Sprite& sprite) {
@@ -113,7 +234,7 @@ void SdlRenderDevice::drawQuad(const DrawQuad& q) {
     if (q.color.a <= 0) return;
     SDL_Texture* tex = nullptr;
     if (q.sprite && (!q.sprite->file.empty() || q.sprite->encoded)) {
-        tex = textureFor(*q.sprite);
+        tex = keepsDrawnSize() && !q.sprite->file.empty() ? keptTexture(*q.sprite) : textureFor(*q.sprite);
         if (!tex) return;
     }
     const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
@@ -189,6 +310,11 @@ void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }
 
 void SdlRenderDevice::endFrame() {
     SDL_RenderFlush(renderer_);
+    if (sceneBegan_) {
+        sceneBegan_ = false;
+        releaseOldArt();
+        if (keepsDrawnSize()) scaled_->releaseOld();
+    }
     if (scaled_) scaled_->endFrame();
 }
 

@@ -11,6 +11,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace ld {
 
@@ -24,6 +27,21 @@ std::string oneLine(std::string s) {
 // More frames than this per second mean that vsync, though granted, does not wait.
 constexpr double kImplausibleFps = 400;
 constexpr int kVsyncProbeFrames = 30;
+
+// Whether the machine has graphics hardware to draw with: on Linux a DRM device (a GPU
+// or a display controller); elsewhere assumed.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -68,7 +86,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& op
             debugLog("window: cannot load the icon " + options.iconFile);
         }
     }
-    SDL_Renderer* r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r = nullptr;
+    if (!hasGraphicsDevice() && !std::getenv("SDL_RENDER_DRIVER")) {
+        // No graphics hardware: GL would be drawn on the CPU all the same, by a rasteriser
+        // that costs some 80 MB of memory by itself. SDL's own software renderer, writing
+        // straight into the window's image, draws the same picture for a fraction of it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(p->window_, -1, 0);
     if (!r) r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -77,7 +103,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& op
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    p->device_ = std::make_unique<SdlRenderDevice>(r);
+    p->device_ = std::make_unique<SdlRenderDevice>(r, /*keepArtAtDrawnSize=*/true);
     return p;
 }
 
