@@ -2,9 +2,16 @@
 
 #include "core/Log.h"
 #include "platform/sdl/AreaScale.h"
+#ifdef LD_HAVE_LIBPNG
+#include "platform/sdl/PngRows.h"
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -66,16 +73,33 @@ float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
 }
 
 SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
+    scale = 1;
+    const float want = wantedScale(pixelsPerUnit);
+    auto sizeFor = [want](int full) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
+    };
+#ifdef LD_HAVE_LIBPNG
+    // Shrunk as it is decoded: a picture made for the largest screens is never held whole.
+    if (want < 1) {
+        PngRows png(file);
+        const int w = png.ok() ? std::min(sizeFor(png.width()), png.width()) : 0;
+        const int h = png.ok() ? std::min(sizeFor(png.height()), png.height()) : 0;
+        if (png.ok() && (w < png.width() || h < png.height())) {
+            if (SDL_Surface* small = shrinkRowsByArea(
+                    png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h)) {
+                scale = want;
+                return small;
+            }
+        }
+    }
+#endif
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
-    scale = 1;
     if (!argb) return nullptr;
     // Kept at the size it is drawn: a full-screen picture made for the largest screens
     // costs a quarter of its memory in a window half as high.
-    const float want = wantedScale(pixelsPerUnit);
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(argb->w) * want)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(argb->h) * want)));
+    const int w = sizeFor(argb->w), h = sizeFor(argb->h);
     if (w >= argb->w && h >= argb->h) return argb;
     SDL_Surface* small = shrinkByArea(argb, std::min(w, argb->w), std::min(h, argb->h));
     if (!small) return argb;
@@ -314,6 +338,9 @@ void SdlRenderDevice::endFrame() {
         sceneBegan_ = false;
         releaseOldArt();
         if (keepsDrawnSize()) scaled_->releaseOld();
+#ifdef __GLIBC__
+        if (keepArt_) malloc_trim(0); // what the scenes before held goes back to the system
+#endif
     }
     if (scaled_) scaled_->endFrame();
 }

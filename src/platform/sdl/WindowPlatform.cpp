@@ -10,6 +10,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +54,12 @@ std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, s
 }
 
 std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& options, std::string& error) {
+#ifdef __GLIBC__
+    // Pictures are large and come and go with the scenes: each gets pages of its own,
+    // handed back to the system when it goes, instead of leaving holes in the heap that
+    // glibc's sliding threshold would otherwise put them in.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Our own handlers turn SIGINT and SIGTERM into the end of the loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A child's first tap on an unfocused window counts.
