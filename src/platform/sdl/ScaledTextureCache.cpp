@@ -196,6 +196,16 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
 
 void ScaledTextureCache::endFrame() {
     ++frame_;
+    if (maxIdleFrames > 0 && frame_ % 16 == 0)
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.lastUse + maxIdleFrames >= frame_) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        }
     if (bytes_ <= kMaxBytes) return;
     // Oldest first, until three quarters of the budget are left.
     std::vector<std::pair<std::uint64_t, std::tuple<std::string, int, int>>> order;

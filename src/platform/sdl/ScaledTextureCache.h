@@ -64,7 +64,11 @@ public:
     // Gives back what neither the current scene nor the next one has used or kept.
     void releaseOld();
 
-    // Forgets what has not been used for a while once the cache holds too much.
+    // Copies not used for this many frames go (0: they stay until the cache holds too
+    // much). A picture that pulses leaves a copy of every size it passed through.
+    std::uint64_t maxIdleFrames = 0;
+    // Forgets what has not been used for a while once the cache holds too much, and
+    // copies idle for longer than maxIdleFrames.
     void endFrame();
     size_t bytes() const { return bytes_; }
 

@@ -46,6 +46,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
+    if (scaled_ && keepArt_) scaled_->maxIdleFrames = 60;
     if (scaled_ && keepArt_)
         scaled_->loader = [this](const std::string& file, float& scale) {
             auto it = ppuOf_.find(file);
