@@ -80,17 +80,25 @@ SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pix
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
     };
 #ifdef LD_HAVE_LIBPNG
-    // Shrunk as it is decoded: a picture made for the largest screens is never held whole.
-    if (want < 1) {
-        PngRows png(file);
-        const int w = png.ok() ? std::min(sizeFor(png.width()), png.width()) : 0;
-        const int h = png.ok() ? std::min(sizeFor(png.height()), png.height()) : 0;
-        if (png.ok() && (w < png.width() || h < png.height())) {
+    // Decoded a row at a time straight into the image kept: a picture made for the
+    // largest screens is never held whole in another form, nor at its full size unless
+    // it is drawn so.
+    if (PngRows png(file); png.ok()) {
+        const int w = std::min(sizeFor(png.width()), png.width());
+        const int h = std::min(sizeFor(png.height()), png.height());
+        if (w < png.width() || h < png.height()) {
             if (SDL_Surface* small = shrinkRowsByArea(
                     png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h)) {
                 scale = want;
                 return small;
             }
+        } else if (SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            bool ok = true;
+            for (int y = 0; y < h && ok; ++y)
+                ok = png.next(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(full->pixels) +
+                                                               static_cast<ptrdiff_t>(y) * full->pitch));
+            if (ok) return full;
+            SDL_FreeSurface(full);
         }
     }
 #endif
