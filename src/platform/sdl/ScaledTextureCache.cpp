@@ -159,6 +159,8 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = frame_;
         it->second.scene = std::max(it->second.scene, scene_);
+        // A scene that draws a copy keeps its source too.
+        if (auto src = sources_.find(file); src != sources_.end()) src->second.scene = it->second.scene;
         opaque = it->second.opaque;
         return it->second.texture;
     }
