@@ -63,8 +63,18 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::beginFrame(int, int, Color clear) {
     quads_ = 0;
+    // Cleared when the first thing is drawn, unless that is an opaque picture covering
+    // the whole frame (a level's background): in software, clearing is a pass over every
+    // pixel of its own.
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderDevice::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), channel(clear_.a));
     SDL_RenderClear(renderer_);
 }
 
@@ -272,6 +282,7 @@ void SdlRenderDevice::drawQuad(const DrawQuad& q) {
     }
     const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
     if (drawAxisAligned(q, tex)) return;
+    clearNow();
     // Corners: bottom-left, bottom-right, top-right, top-left of the image; the texture's
     // first row is its top.
     static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -300,6 +311,7 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
     const float y0 = std::min(k[0].y, k[3].y), y1 = std::max(k[0].y, k[3].y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) return true;
+    if (!(scaled_ && tex && q.sprite && !q.sprite->file.empty())) clearNow();
     int flip = SDL_FLIP_NONE;
     if (k[1].x < k[0].x) flip |= SDL_FLIP_HORIZONTAL; // the image's right edge is on the left
     if (k[3].y > k[0].y) flip |= SDL_FLIP_VERTICAL;   // its top is below its bottom
@@ -319,6 +331,12 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
         bool opaque = false;
         if (SDL_Texture* pre = sane ? scaled_->get(q.sprite->file, px.w, px.h, opaque) : nullptr) {
+            const bool covers = opaque && c.a == 255 && px.x <= 0 && px.y <= 0 && px.x + px.w >= outW &&
+                                px.y + px.h >= outH;
+            if (covers)
+                clearPending_ = false; // every pixel is written over
+            else
+                clearNow();
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
@@ -330,6 +348,7 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
             return true;
         }
     }
+    clearNow();
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0)
@@ -339,9 +358,13 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
     return true;
 }
 
-void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }
+void SdlRenderDevice::drawText(const DrawText& t) {
+    clearNow();
+    text_->draw(t);
+}
 
 void SdlRenderDevice::endFrame() {
+    clearNow();
     SDL_RenderFlush(renderer_);
     if (sceneBegan_) {
         sceneBegan_ = false;

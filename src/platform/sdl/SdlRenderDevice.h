@@ -70,6 +70,7 @@ private:
     SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
+    void clearNow();
 
     SDL_Renderer* renderer_;
     // Sprite textures made here refer to this token; once it is gone (with the renderer,
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<ScaledTextureCache> scaled_; // software renderers only; before the renderer too
     std::unordered_set<std::string> failed_;
     int quads_ = 0;
+    Color clear_{};
+    bool clearPending_ = false;
     bool keepArt_ = false;
     float artScale_ = 0;
     std::unordered_map<std::string, float> ppuOf_; // of the files kept at their drawn size
