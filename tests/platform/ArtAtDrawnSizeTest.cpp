@@ -1,11 +1,13 @@
 // Keeping art at the size it is drawn: the area filter, PNG files read a row at a time,
 // and the software renderer's cache of sources that come and go with the scenes.
+#include "DrawFixture.h"
 #include "common/TempDir.h"
 #include "platform/sdl/AreaScale.h"
 #ifdef LD_HAVE_LIBPNG
 #include "platform/sdl/PngRows.h"
 #endif
 #include "platform/sdl/ScaledTextureCache.h"
+#include "platform/sdl/SdlRenderDevice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -261,3 +263,52 @@ TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
 
 } // namespace
 } // namespace ld
+
+namespace ld::test {
+namespace {
+
+// A 64 x 64 picture in four quadrants, 2 x 2 world units: drawn at 20 x 20 pixels, far
+// below its size.
+bool writeBigQuadrants(const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = y < 32
+                                                                                 ? (x < 32 ? 0xFFFF0000u : 0xFF00FF00u)
+                                                                                 : (x < 32 ? 0xFF0000FFu : 0x00000000u);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+TEST_F(DrawFixture, PicturesKeptAtTheirDrawnSizeLookAsTheFullSizeOnesDo) {
+    auto big = std::make_shared<Sprite>();
+    big->name = "big";
+    big->file = dir.file("big.png");
+    big->width = big->height = 64;
+    big->pixelsPerUnit = 32;
+    ASSERT_TRUE(writeBigQuadrants(big->file));
+    spriteObject("big", big, {0, 0, 0});
+    spriteObject("mirrored", big, {5, 0, 0})->setLocalScale({-1, 1, 1});
+    auto full = shoot();
+    ASSERT_TRUE(full && full->ok());
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        SdlRenderDevice kept(SDL_CreateSoftwareRenderer(target), /*keepArtAtDrawnSize=*/true);
+        drawScene(engine, kept);
+        drawScene(engine, kept); // the second frame draws from what the first one kept
+        Image window(target);
+        // Away from the quadrants' edges; the clear quadrant shows the background.
+        const int points[][2] = {{95, 45}, {105, 45}, {95, 55}, {105, 55}, {145, 45}, {155, 45}, {145, 55}, {155, 55}};
+        for (const auto& pt : points) {
+            SCOPED_TRACE(std::to_string(pt[0]) + "," + std::to_string(pt[1]));
+            EXPECT_TRUE(window.at(pt[0], pt[1]).near(full->at(pt[0], pt[1]), 4))
+                << window.at(pt[0], pt[1]) << " vs " << full->at(pt[0], pt[1]);
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
+} // namespace
+} // namespace ld::test
