@@ -11,6 +11,7 @@ void ArtPreloader::expect(Engine& engine, const std::string& scene) {
     art_ = engine.artOfScene(scene);
     scene_ = art_.empty() ? std::string() : scene;
     made_ = 0;
+    waited_ = 0;
 }
 
 void ArtPreloader::finish(RenderDevice& device) {
@@ -31,6 +32,10 @@ void ArtPreloader::beforeFrame(Engine& engine, RenderDevice& device) {
 
 void ArtPreloader::afterFrame(RenderDevice& device) {
     if (made_ >= art_.size()) return;
+    if (waited_ < kSettleFrames) {
+        ++waited_;
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto budget = std::chrono::duration<double>(kFrameBudget);

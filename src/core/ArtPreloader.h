@@ -25,6 +25,10 @@ struct Sprite;
 class ArtPreloader {
 public:
     static constexpr double kFrameBudget = 0.006; // seconds of each frame
+    // Frames drawn after expect() before the first image is made: a loading screen that
+    // covers the scene before has settled over it, and a device may have given back
+    // what it hides, before the new images come.
+    static constexpr int kSettleFrames = 12;
 
     // The scene expected next; its images (Engine::artOfScene) are made from the next
     // frame on.
@@ -43,6 +47,7 @@ private:
     std::string scene_;
     std::vector<std::shared_ptr<Sprite>> art_;
     std::size_t made_ = 0;
+    int waited_ = 0;
     std::uint64_t drawnLoads_ = 0; // Engine::sceneLoads() at the last frame drawn
 };
 

@@ -127,6 +127,8 @@ TEST_F(ArtPreloaderTest, TheNextScenesArtIsMadeOnceWhileTheSceneBeforeShowsAndIt
     EXPECT_EQ(device.scenesBegun, 1);
     engine.art().expect(engine, "Next");
     EXPECT_EQ(engine.art().left(), 2u);
+    for (int i = 0; i < ArtPreloader::kSettleFrames; ++i) frame(device);
+    EXPECT_TRUE(device.made.empty()); // the loading screen settles first
     for (int i = 0; i < 5; ++i) frame(device);
     EXPECT_EQ(engine.art().left(), 0u);
     EXPECT_EQ(device.made, (std::map<std::string, int>{{"near", 1}, {"ui", 1}}));
@@ -143,7 +145,7 @@ TEST_F(ArtPreloaderTest, SlowImagesAreSpreadOverFramesOneAFrameAtLeast) {
     RecordingDevice device;
     device.makeTakes = std::chrono::milliseconds(static_cast<int>(ArtPreloader::kFrameBudget * 1000) + 4);
     engine.art().expect(engine, "Next");
-    frame(device);
+    for (int i = 0; i <= ArtPreloader::kSettleFrames; ++i) frame(device);
     EXPECT_EQ(engine.art().left(), 1u);
     frame(device);
     EXPECT_EQ(engine.art().left(), 0u);

@@ -46,11 +46,13 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
     if (auto it = sources_.find(file); it != sources_.end()) {
         it->second.lastUse = frame_;
         it->second.scene = std::max(it->second.scene, scene_);
+        seen_.push_back(&it->second);
         return &it->second;
     }
     float scale = 1;
     if (SDL_Surface* made = loader ? loader(file, scale) : nullptr) {
         if (!adoptAtDrawnSize(file, made, scale)) return nullptr;
+        seen_.push_back(&sources_[file]);
         return &sources_[file];
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -59,6 +61,7 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
     SDL_FreeSurface(loaded);
     if (!argb) return nullptr;
     adopt(file, argb);
+    seen_.push_back(&sources_[file]);
     return &sources_[file];
 }
 
@@ -71,6 +74,7 @@ void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
     s.h = argb->h;
     s.opaque = allOpaque(argb);
     s.lastUse = frame_;
+    s.lastSeen = frame_;
     s.scene = scene_;
     s.bytes = sizeOf(argb);
     bytes_ += s.bytes;
@@ -98,6 +102,7 @@ bool ScaledTextureCache::adoptAtDrawnSize(const std::string& file, SDL_Surface* 
     s.scale = scale;
     s.opaque = allOpaque(argb);
     s.lastUse = frame_;
+    s.lastSeen = frame_;
     s.scene = scene_;
     s.bytes = sizeOf(argb);
     SDL_FreeSurface(argb);
@@ -118,7 +123,24 @@ SDL_Texture* ScaledTextureCache::sourceTexture(const std::string& file) {
     return s ? s->texture : nullptr;
 }
 
+void ScaledTextureCache::beginScene() {
+    ++scene_;
+    keepingForNext_ = false;
+    hidden_.clear();
+}
+
+void ScaledTextureCache::drawnOverEverything(const std::string& file) {
+    seen_.clear();
+    if (auto it = sources_.find(file); it != sources_.end()) seen_.push_back(&it->second);
+}
+
 void ScaledTextureCache::forget(const std::string& file) {
+    seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
+                               [&](Source* s) {
+                                   auto it = sources_.find(file);
+                                   return it != sources_.end() && &it->second == s;
+                               }),
+                seen_.end());
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (std::get<0>(it->first) != file) {
             ++it;
@@ -132,6 +154,7 @@ void ScaledTextureCache::forget(const std::string& file) {
 }
 
 void ScaledTextureCache::keepForNextScene(const std::string& file) {
+    keepingForNext_ = true;
     if (auto it = sources_.find(file); it != sources_.end()) it->second.scene = scene_ + 1;
     for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
          it != entries_.end() && std::get<0>(it->first) == file; ++it)
@@ -160,7 +183,10 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
         it->second.lastUse = frame_;
         it->second.scene = std::max(it->second.scene, scene_);
         // A scene that draws a copy keeps its source too.
-        if (auto src = sources_.find(file); src != sources_.end()) src->second.scene = it->second.scene;
+        if (auto src = sources_.find(file); src != sources_.end()) {
+            src->second.scene = it->second.scene;
+            seen_.push_back(&src->second);
+        }
         opaque = it->second.opaque;
         return it->second.texture;
     }
@@ -197,7 +223,18 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
 }
 
 void ScaledTextureCache::endFrame() {
+    for (Source* s : seen_) s->lastSeen = frame_;
+    seen_.clear();
     ++frame_;
+    if (keepingForNext_) {
+        std::vector<std::string> unseen;
+        for (auto& [file, s] : sources_)
+            if (s.scene <= scene_ && s.lastSeen + kUnseenFrames < frame_) unseen.push_back(file);
+        for (const auto& file : unseen) {
+            forget(file);
+            hidden_.insert(file);
+        }
+    }
     if (maxIdleFrames > 0 && frame_ % 16 == 0)
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (it->second.lastUse + maxIdleFrames >= frame_) {

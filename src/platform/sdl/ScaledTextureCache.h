@@ -23,6 +23,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -58,11 +60,18 @@ public:
     // it reports, or null (then the file is decoded at full size).
     std::function<SDL_Surface*(const std::string& file, float& scale)> loader;
 
-    void beginScene() { ++scene_; }
+    void beginScene();
     // Keeps the file's source and copies for the scene that begins next.
     void keepForNextScene(const std::string& file);
     // Gives back what neither the current scene nor the next one has used or kept.
     void releaseOld();
+    // The file's copy just drawn covers the whole frame: what was drawn before it in this
+    // frame is not seen. While the next scene's art is being kept (a loading screen over
+    // the scene before), a source unseen for kUnseenFrames is given back early, and its
+    // file is not drawn again until the next scene begins (hidden()).
+    void drawnOverEverything(const std::string& file);
+    bool hidden(const std::string& file) const { return hidden_.count(file) > 0; }
+    static constexpr std::uint64_t kUnseenFrames = 10;
 
     // Copies not used for this many frames go (0: they stay until the cache holds too
     // much). A picture that pulses leaves a copy of every size it passed through.
@@ -80,6 +89,7 @@ private:
         float scale = 1;
         bool opaque = false;
         std::uint64_t lastUse = 0;
+        std::uint64_t lastSeen = 0;
         std::uint64_t scene = 0;
         size_t bytes = 0;
     };
@@ -98,6 +108,9 @@ private:
     std::map<std::tuple<std::string, int, int>, Entry> entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t scene_ = 0;
+    bool keepingForNext_ = false;
+    std::vector<Source*> seen_; // drawn this frame and not covered since
+    std::unordered_set<std::string> hidden_;
     size_t bytes_ = 0;
     static constexpr size_t kMaxBytes = size_t{160} << 20;
 };

@@ -129,7 +129,7 @@ SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pix
 
 SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
     const std::string& file = sprite.file;
-    if (failed_.count(file)) return nullptr;
+    if (failed_.count(file) || scaled_->hidden(file)) return nullptr;
     ppuOf_[file] = sprite.pixelsPerUnit;
     const float have = scaled_->sourceScale(file);
     if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
@@ -333,10 +333,12 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         if (SDL_Texture* pre = sane ? scaled_->get(q.sprite->file, px.w, px.h, opaque) : nullptr) {
             const bool covers = opaque && c.a == 255 && px.x <= 0 && px.y <= 0 && px.x + px.w >= outW &&
                                 px.y + px.h >= outH;
-            if (covers)
+            if (covers) {
                 clearPending_ = false; // every pixel is written over
-            else
+                if (keepsDrawnSize()) scaled_->drawnOverEverything(q.sprite->file);
+            } else {
                 clearNow();
+            }
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
