@@ -285,6 +285,16 @@ TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
         cache_->endFrame();
     }
     EXPECT_EQ(cache_->bytes(), withCopy - 3 * 3 * 4);
+    // Growing a size a frame: only the last few copies stay.
+    const size_t source = cache_->bytes();
+    for (int size = 1; size <= 4 * ScaledTextureCache::kCopiesPerFile; ++size) {
+        ASSERT_NE(cache_->get("pulse", size, size, opaque), nullptr);
+        cache_->endFrame();
+    }
+    size_t kept = 0;
+    for (int size = 4 * ScaledTextureCache::kCopiesPerFile; size > 3 * ScaledTextureCache::kCopiesPerFile; --size)
+        kept += static_cast<size_t>(size * size * 4);
+    EXPECT_EQ(cache_->bytes(), source + kept);
     cache_->forget("pulse");
     ASSERT_NE(cache_->sourceTexture("pulse"), nullptr);
     EXPECT_EQ(loads, 2);

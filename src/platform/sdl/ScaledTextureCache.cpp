@@ -194,6 +194,20 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     if (!src) return nullptr;
     opaque = src->opaque;
     if (src->texture && src->w == w && src->h == h) return src->texture;
+    if (maxIdleFrames > 0) {
+        int copies = 0;
+        auto oldest = entries_.end();
+        for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
+             it != entries_.end() && std::get<0>(it->first) == file; ++it) {
+            ++copies;
+            if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (copies >= kCopiesPerFile && oldest->second.lastUse < frame_) {
+            SDL_DestroyTexture(oldest->second.texture);
+            bytes_ -= oldest->second.bytes;
+            entries_.erase(oldest);
+        }
+    }
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled) return nullptr;
     bool ok = false;

@@ -74,8 +74,10 @@ public:
     static constexpr std::uint64_t kUnseenFrames = 10;
 
     // Copies not used for this many frames go (0: they stay until the cache holds too
-    // much). A picture that pulses leaves a copy of every size it passed through.
+    // much), and a file keeps at most kCopiesPerFile of them, the least used going first:
+    // a picture that pulses leaves a copy of every size it passes through.
     std::uint64_t maxIdleFrames = 0;
+    static constexpr int kCopiesPerFile = 4;
     // Forgets what has not been used for a while once the cache holds too much, and
     // copies idle for longer than maxIdleFrames.
     void endFrame();
