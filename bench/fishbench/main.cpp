@@ -36,10 +36,12 @@ struct BenchFish : Behaviour {
     void update() override {
         GameObject& o = gameObject();
         Vec3 p = o.position();
-        if (distance(p, target) > 0.01f) {
+        // Within a tenth of a unit of its turning point a fish snaps onto it and turns.
+        if (std::fabs(p.x - target.x) >= 0.1f) {
             o.setPosition(moveTowards(p, target, speed * Time::deltaTime()));
             return;
         }
+        o.setPosition(target);
         target = target == end ? start : end;
         Vec3 s = o.localScale();
         o.setLocalScale({-s.x, s.y, s.z});
@@ -58,7 +60,7 @@ struct BenchDiver : Behaviour {
     LD_COMPONENT(BenchDiver)
     long enters = 0;
     void update() override {
-        const double f = static_cast<double>(Time::frameCount());
+        const double f = static_cast<double>(Time::frameCount() + 1); // counting this frame
         gameObject().setPosition({static_cast<float>(13 * std::sin(0.01 * f)),
                                   static_cast<float>(-11 + 18 * std::cos(0.007 * f)), 0});
     }

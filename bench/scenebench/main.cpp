@@ -7,6 +7,7 @@
 //                first frame's work, drawing and present
 //   peak, left   the largest resident memory from the scene's load to the next one's
 //                (its own loading screen included), and the resident memory as it was left
+// then the largest resident memory of the whole run,
 // and, for the menu, when it showed against the splash's planned 2.3 s.
 //   scenebench [--headless] [--size WxH] [--stay S] [--scenes Menu,CharacterChooser,...]
 // The first scene must be the menu, which the splash opens; each scene stays S seconds
@@ -19,6 +20,7 @@
 
 #include "../common/CpuClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
         engine.setAudioBackend(platform->createAudio());
         registerGameScenes(engine);
         engine.loadSceneNow("Splash");
+        if (!headless && platform->renderer()) prepareActiveScene(engine, *platform->renderer());
 
         std::vector<Visit> visits;
         size_t next = 1;            // the journey's scene to open next (the splash opens the first)
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
         double drawnAt = 0;         // CPU time at the end of the last drawing
         double changeStartedAt = -1; // drawnAt of the frame that loaded a scene
         double inScene = 0;         // seconds of frame time since the scene's first frame
+        double runPeak = 0;         // the largest resident memory of the whole run, MB
         bool opened = false;
         std::string scene = engine.activeSceneName();
         RenderDevice* device = platform->renderer();
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
                     visits.back().peakMb = statusMb("VmHWM:");
                     visits.back().leftMb = statusMb("VmRSS:");
                 }
+                runPeak = std::max(runPeak, statusMb("VmHWM:"));
                 resetPeak();
                 scene = active;
                 changeStartedAt = drawnAt;
@@ -170,6 +175,8 @@ int main(int argc, char** argv) {
         std::printf("%-18s %14s %10s %10s\n", "scene", "first frame ms", "peak MB", "left MB");
         for (const auto& v : visits)
             std::printf("%-18s %14.1f %10.1f %10.1f\n", v.scene.c_str(), v.firstFrameMs, v.peakMb, v.leftMb);
+        runPeak = std::max(runPeak, statusMb("VmHWM:"));
+        std::printf("largest resident memory of the run (the splash included) %.1f MB\n", runPeak);
         if (menuShown > 0)
             std::printf("menu shown %.1f ms after the splash's first frame: %.1f ms after its planned 2300 ms\n",
                         (menuShown - splashShown) * 1e3, (menuShown - splashShown - 2.3) * 1e3);

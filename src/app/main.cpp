@@ -7,6 +7,7 @@
 #include "app/WatchedPreferences.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/SceneDrawer.h"
 #include "platform/Platform.h"
 #include "progress/DataFolderLock.h"
 #include "progress/GameLanguage.h"
@@ -170,6 +171,9 @@ private:
         } else if (auto first = engine_->sceneNameAt(0)) {
             engine_->loadSceneNow(*first);
         }
+        // A window shows the first scene at once: its images are ready before its first
+        // frame, so the splash's clock and what the child sees start together.
+        if (platform_->drawsEveryFrame() && platform_->renderer()) prepareActiveScene(*engine_, *platform_->renderer());
         runtime_ = std::make_unique<Runtime>(*engine_, platform_.get(), opt_, std::move(script));
         if (opt_.invariants) {
             checker_ = std::make_unique<InvariantChecker>(*engine_, opt_.dataDir);

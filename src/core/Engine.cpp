@@ -1,5 +1,7 @@
 #include "core/Engine.h"
 
+#include "core/Animation.h"
+#include "core/ArtPreloader.h"
 #include "core/Audio.h"
 #include "core/Behaviour.h"
 #include "core/Camera.h"
@@ -8,8 +10,12 @@
 #include "core/Physics.h"
 #include "core/Resources.h"
 #include "core/SequenceScheduler.h"
+#include "core/Sprite.h"
 #include "core/Tween.h"
 #include "core/UI.h"
+#include "core/UICanvas.h"
+#include "core/UIImage.h"
+#include "core/UIRawImage.h"
 
 #include <algorithm>
 #include <cassert>
@@ -39,6 +45,7 @@ Engine::Engine(EngineConfig config)
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UISystem>();
+    art_ = std::make_unique<ArtPreloader>();
     if (!config_.assetFolder.empty()) resources_->loadIndex(config_.assetFolder);
 }
 
@@ -154,6 +161,7 @@ void Engine::buildScene(const std::string& name) {
     if (!builder) return;
     auto& slot = scenes_.activeSlot();
     slot = std::make_unique<Scene>(name, index);
+    ++sceneLoads_;
     building_ = true;
     try {
         (*builder)(*slot);
@@ -166,6 +174,89 @@ void Engine::buildScene(const std::string& name) {
     for (auto& r : slot->roots()) roots.push_back(r.get());
     for (auto* r : roots)
         if (r->isLive() && r->activeInHierarchy()) wakeTree(*r);
+}
+
+std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name) {
+    int index = 0;
+    const SceneBuilder* builder = scenes_.builder(name, &index);
+    if (!builder || building_ || changingScene_) return {};
+    Scene aside(name, index);
+    aside.aside_ = true;
+    const Random random = random_;
+    building_ = true;
+    try {
+        (*builder)(aside);
+    } catch (...) {
+        building_ = false;
+        random_ = random;
+        throw;
+    }
+    building_ = false;
+    random_ = random;
+    // Where the scene's camera looks as it starts, widened by half a view each way (the
+    // camera may settle a little at its first frames): world images wholly outside it
+    // are left to be made when they come into view. Canvas elements are always taken.
+    const Camera* cam = nullptr;
+    for (auto& r : aside.roots())
+        r->walk([&cam](GameObject& g) {
+            if (auto* c = g.getComponent<Camera>(); c && g.activeSelf() && (!cam || g.tag == "MainCamera")) cam = c;
+        });
+    float viewX0 = 0, viewX1 = 0, viewY0 = 0, viewY1 = 0;
+    if (cam) {
+        const Vec3 eye = cam->owner()->position();
+        const float hh = cam->orthographicSize * 1.5f;
+        const float hw = screenH_ > 0 ? hh * static_cast<float>(screenW_) / static_cast<float>(screenH_) : hh;
+        viewX0 = eye.x - hw, viewX1 = eye.x + hw, viewY0 = eye.y - hh, viewY1 = eye.y + hh;
+    }
+    auto inView = [&](const GameObject& o, const Sprite& sp, Vec2 offset) {
+        if (!cam) return true;
+        const Vec2 size = sp.worldSize();
+        const float x0 = -sp.pivot.x * size.x + offset.x, y0 = -sp.pivot.y * size.y + offset.y;
+        const Vec3 corners[4] = {
+            {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
+        float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+        for (const Vec3& c : corners) {
+            const Vec3 w = o.transformPoint(c);
+            lx = std::min(lx, w.x), hx = std::max(hx, w.x), ly = std::min(ly, w.y), hy = std::max(hy, w.y);
+        }
+        return hx >= viewX0 && lx <= viewX1 && hy >= viewY0 && ly <= viewY1;
+    };
+    std::vector<std::shared_ptr<Sprite>> art;
+    auto add = [&art](const std::shared_ptr<Sprite>& s) {
+        if (s && (!s->file.empty() || s->encoded) && std::find(art.begin(), art.end(), s) == art.end())
+            art.push_back(s);
+    };
+    struct Visit {
+        const GameObject* object;
+        bool inCanvas;
+    };
+    std::vector<Visit> stack;
+    for (auto it = aside.roots().rbegin(); it != aside.roots().rend(); ++it) stack.push_back({it->get(), false});
+    while (!stack.empty()) {
+        const auto [o, underCanvas] = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        const bool inCanvas = underCanvas || o->getComponent<Canvas>() != nullptr;
+        for (const auto& c : o->components()) {
+            if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (sr->sprite && (inCanvas || inView(*o, *sr->sprite, {}))) add(sr->sprite);
+            } else if (auto* skin = dynamic_cast<const SpriteMeshSkin*>(c.get())) {
+                if (skin->mesh && skin->mesh->sprite &&
+                    (inCanvas || inView(*o, *skin->mesh->sprite, skin->mesh->offset)))
+                    add(skin->mesh->sprite);
+            } else if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                add(img->sprite);
+            } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                add(raw->texture);
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+                add(ps->sprite);
+            }
+        }
+        const auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), inCanvas});
+    }
+    // The never-live objects go without calls, as a scene's templates do.
+    return art;
 }
 
 // ---- objects --------------------------------------------------------------------

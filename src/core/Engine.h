@@ -38,6 +38,7 @@
 
 namespace ld {
 
+class ArtPreloader;
 class Behaviour;
 class Camera;
 class PhysicsWorld;
@@ -47,6 +48,7 @@ class SequenceScheduler;
 class AudioBackend;
 class HttpClient;
 class Resources;
+struct Sprite;
 
 struct EngineConfig {
     int screenWidth = 1366;
@@ -81,6 +83,15 @@ public:
     // a loadScene: the objects being walked must not go before the frame is over.
     void loadSceneNow(const std::string& name);
     Scene* activeScene() const { return scenes_.active(); }
+    // Scene loads so far; a drawer tells a new scene by it.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
+    // The images a scene shows as it starts: the sprites of the active objects its
+    // builder makes, found by building it aside (never live, as templates are, with the
+    // random numbers left as they were). Empty for a scene not in the build and while a
+    // scene is being built or changed.
+    std::vector<std::shared_ptr<Sprite>> artOfScene(const std::string& name);
+    // Art loaded ahead of the scene expected next (ArtPreloader.h).
+    ArtPreloader& art() { return *art_; }
     std::string activeSceneName() const;
 
     // ---- objects ---------------------------------------------------------------
@@ -189,6 +200,8 @@ private:
     bool changingScene_ = false; // unloading, building and waking a scene
 
     SceneManager scenes_;
+    std::uint64_t sceneLoads_ = 0;
+    std::unique_ptr<ArtPreloader> art_;
     mutable Ref<Camera> cameraCache_;
     bool shutDown_ = false;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;

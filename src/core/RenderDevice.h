@@ -36,6 +36,20 @@ public:
     virtual void drawQuad(const DrawQuad& q) = 0;
     virtual void drawText(const DrawText& t) = 0;
     virtual void endFrame() = 0;
+
+    // Window pixels per world unit of the view being drawn (0: unknown). A device that
+    // keeps images may keep them at the size they are drawn at this scale.
+    virtual void setArtScale(float pixelsPerUnit) { (void)pixelsPerUnit; }
+    // Art the next scene will draw: keeps the sprite's image ready without drawing it,
+    // making it now when `make` is true. Returns whether it is ready.
+    virtual bool prepare(const Sprite& sprite, bool make) {
+        (void)sprite;
+        (void)make;
+        return true;
+    }
+    // Called before drawing the first frame of a new scene: once that frame ends, the
+    // images neither drawn in it nor prepared for it since the last scene began may go.
+    virtual void beginScene() {}
 };
 
 } // namespace ld

@@ -17,7 +17,7 @@ GameObject* Scene::createObject(std::string n, GameObject* parent) {
         raw->setLiveRecursive(parent->scene_, parent->live_);
     } else {
         roots_.push_back(o);
-        raw->setLiveRecursive(this, true);
+        raw->setLiveRecursive(this, !aside_);
     }
     return raw;
 }

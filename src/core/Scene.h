@@ -37,6 +37,7 @@ private:
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<std::shared_ptr<GameObject>> templates_;
+    bool aside_ = false; // built only to be looked at: no object of it is ever live
 };
 
 } // namespace ld

@@ -1,6 +1,7 @@
 #include "core/SceneDrawer.h"
 
 #include "core/Animation.h"
+#include "core/ArtPreloader.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
 #include "core/RenderDevice.h"
@@ -143,9 +144,12 @@ std::optional<View> mainView(const Engine& engine) {
 
 void drawScene(Engine& engine, RenderDevice& device) {
     Camera* cam = engine.mainCamera();
+    engine.art().beforeFrame(engine, device);
     device.beginFrame(engine.screenWidth(), engine.screenHeight(), cam ? cam->background : Color{0, 0, 0, 1});
 
-    if (const std::optional<View> found = mainView(engine)) {
+    const std::optional<View> found = mainView(engine);
+    if (found) device.setArtScale(found->pixelsPerUnit);
+    if (found) {
         const View& view = *found;
         std::vector<Item> items;
         if (Scene* s = engine.activeScene()) collect(items, view, s->roots());
@@ -163,7 +167,14 @@ void drawScene(Engine& engine, RenderDevice& device) {
     } else {
         engine.ui().drawCanvases(device);
     }
+    engine.art().afterFrame(device);
     device.endFrame();
+}
+
+void prepareActiveScene(Engine& engine, RenderDevice& device) {
+    if (const std::optional<View> view = mainView(engine)) device.setArtScale(view->pixelsPerUnit);
+    engine.art().expect(engine, engine.activeSceneName());
+    engine.art().finish(device);
 }
 
 std::optional<ScreenRect> drawnRect(const Engine& engine, const GameObject& obj) {

@@ -27,7 +27,12 @@ struct ScreenRect; // core/UI.h
 inline constexpr int kAboveCanvases = 1000;
 
 // Draws one whole frame (beginFrame ... endFrame) of the engine's scene on the device.
+// Around it, the art of the scene expected next is made ready (ArtPreloader.h).
 void drawScene(Engine& engine, RenderDevice& device);
+
+// Makes the images of the active scene ready now, at the scale its main camera draws
+// them: for a program's first scene, which has no scene before it to load them.
+void prepareActiveScene(Engine& engine, RenderDevice& device);
 
 // The window-pixel box around the quads drawScene draws for the object's own sprites
 // and sprite-mesh skins (not its children's, not its particles), kept also where it

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/VoiceLines.h"
+#include "core/ArtPreloader.h"
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/Resources.h"
@@ -39,6 +40,8 @@ Sequence SceneLoader::delayTime(std::string scene) {
     Engine::current().notify({Notification::Kind::sceneUnloading, scene});
     if (GameObject* loading = findObject("Loading"))
         if (auto* lc = loading->getComponent<LoadingController>()) lc->setLoading();
+    // The next scene's images are made while the loading screen shows.
+    Engine::current().art().expect(Engine::current(), scene);
     co_await wait(2.0f);
     Engine::current().loadScene(scene);
 }

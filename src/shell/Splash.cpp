@@ -1,6 +1,7 @@
 #include "shell/Splash.h"
 
 #include "core/Animation.h"
+#include "core/ArtPreloader.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 
@@ -9,6 +10,9 @@ namespace ld {
 void Splash::start() {
     if (auto* anim = gameObject().getComponent<Animator>()) anim->setTrigger("Splash");
     startSequence(loadNext());
+    // The menu's images are made while the splash plays.
+    Engine& e = Engine::current();
+    if (auto next = e.sceneNameAt(1)) e.art().expect(e, *next);
 }
 
 Sequence Splash::loadNext() {

@@ -10,7 +10,10 @@ namespace ld {
 
 ScaledTextureCache::~ScaledTextureCache() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-    for (auto& [file, s] : sources_) SDL_FreeSurface(s.surface);
+    for (auto& [file, s] : sources_) {
+        if (s.surface) SDL_FreeSurface(s.surface);
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    }
 }
 
 namespace {
@@ -28,59 +31,234 @@ bool allOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
 }
+
+size_t sizeOf(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h); }
 } // namespace
 
-const ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) {
+void ScaledTextureCache::drop(std::unordered_map<std::string, Source>::iterator it) {
+    bytes_ -= it->second.bytes;
+    if (it->second.surface) SDL_FreeSurface(it->second.surface);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    sources_.erase(it);
+}
+
+ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) {
     if (auto it = sources_.find(file); it != sources_.end()) {
         it->second.lastUse = frame_;
+        it->second.scene = std::max(it->second.scene, scene_);
+        seen_.push_back(&it->second);
         return &it->second;
+    }
+    float scale = 1;
+    if (SDL_Surface* made = loader ? loader(file, scale) : nullptr) {
+        if (!adoptAtDrawnSize(file, made, scale)) return nullptr;
+        seen_.push_back(&sources_[file]);
+        return &sources_[file];
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return nullptr;
-    Source s{argb, allOpaque(argb), frame_};
-    bytes_ += static_cast<size_t>(argb->pitch) * static_cast<size_t>(argb->h);
-    return &(sources_[file] = s);
+    adopt(file, argb);
+    seen_.push_back(&sources_[file]);
+    return &sources_[file];
 }
 
 void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
     if (!argb) return;
-    if (auto it = sources_.find(file); it != sources_.end()) {
-        bytes_ -= static_cast<size_t>(it->second.surface->pitch) * static_cast<size_t>(it->second.surface->h);
-        SDL_FreeSurface(it->second.surface);
-        sources_.erase(it);
+    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
+    Source s;
+    s.surface = argb;
+    s.w = argb->w;
+    s.h = argb->h;
+    s.opaque = allOpaque(argb);
+    s.lastUse = frame_;
+    s.lastSeen = frame_;
+    s.scene = scene_;
+    s.bytes = sizeOf(argb);
+    bytes_ += s.bytes;
+    sources_[file] = s;
+}
+
+bool ScaledTextureCache::adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale) {
+    if (!argb) return false;
+    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
+    // Streaming, so that its pixels can be read back to make copies of other sizes.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
+                                         argb->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
     }
-    bytes_ += static_cast<size_t>(argb->pitch) * static_cast<size_t>(argb->h);
-    sources_[file] = Source{argb, allOpaque(argb), frame_};
+    if (!tex) {
+        SDL_FreeSurface(argb);
+        return false;
+    }
+    Source s;
+    s.texture = tex;
+    s.w = argb->w;
+    s.h = argb->h;
+    s.scale = scale;
+    s.opaque = allOpaque(argb);
+    s.lastUse = frame_;
+    s.lastSeen = frame_;
+    s.scene = scene_;
+    s.bytes = sizeOf(argb);
+    SDL_FreeSurface(argb);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    bytes_ += s.bytes;
+    sources_[file] = s;
+    return true;
+}
+
+float ScaledTextureCache::sourceScale(const std::string& file) const {
+    auto it = sources_.find(file);
+    return it == sources_.end() ? -1.0f : it->second.scale;
+}
+
+SDL_Texture* ScaledTextureCache::sourceTexture(const std::string& file) {
+    Source* s = source(file);
+    return s ? s->texture : nullptr;
+}
+
+void ScaledTextureCache::beginScene() {
+    ++scene_;
+    keepingForNext_ = false;
+    hidden_.clear();
+}
+
+void ScaledTextureCache::drawnOverEverything(const std::string& file) {
+    seen_.clear();
+    if (auto it = sources_.find(file); it != sources_.end()) seen_.push_back(&it->second);
+}
+
+void ScaledTextureCache::forget(const std::string& file) {
+    seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
+                               [&](Source* s) {
+                                   auto it = sources_.find(file);
+                                   return it != sources_.end() && &it->second == s;
+                               }),
+                seen_.end());
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (std::get<0>(it->first) != file) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        it = entries_.erase(it);
+    }
+    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
+}
+
+void ScaledTextureCache::keepForNextScene(const std::string& file) {
+    keepingForNext_ = true;
+    if (auto it = sources_.find(file); it != sources_.end()) it->second.scene = scene_ + 1;
+    for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
+         it != entries_.end() && std::get<0>(it->first) == file; ++it)
+        it->second.scene = scene_ + 1;
+}
+
+void ScaledTextureCache::releaseOld() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.scene >= scene_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        it = entries_.erase(it);
+    }
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        auto here = it++;
+        if (here->second.scene < scene_) drop(here);
+    }
 }
 
 SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool& opaque) {
     const auto key = std::make_tuple(file, w, h);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = frame_;
+        it->second.scene = std::max(it->second.scene, scene_);
+        // A scene that draws a copy keeps its source too.
+        if (auto src = sources_.find(file); src != sources_.end()) {
+            src->second.scene = it->second.scene;
+            seen_.push_back(&src->second);
+        }
         opaque = it->second.opaque;
         return it->second.texture;
     }
-    const Source* src = source(file);
+    Source* src = source(file);
     if (!src) return nullptr;
+    opaque = src->opaque;
+    if (src->texture && src->w == w && src->h == h) return src->texture;
+    if (maxIdleFrames > 0) {
+        int copies = 0;
+        auto oldest = entries_.end();
+        for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
+             it != entries_.end() && std::get<0>(it->first) == file; ++it) {
+            ++copies;
+            if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (copies >= kCopiesPerFile && oldest->second.lastUse < frame_) {
+            SDL_DestroyTexture(oldest->second.texture);
+            bytes_ -= oldest->second.bytes;
+            entries_.erase(oldest);
+        }
+    }
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled) return nullptr;
-    SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
-    const bool ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
+    bool ok = false;
+    if (src->surface) {
+        SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
+        ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
+    } else {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
+                                                                       SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+                ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
+                SDL_FreeSurface(view);
+            }
+            SDL_UnlockTexture(src->texture);
+        }
+    }
     SDL_Texture* tex = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
     SDL_FreeSurface(scaled);
     if (!tex) return nullptr;
-    Entry e{tex, src->opaque, frame_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4};
+    Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4};
     bytes_ += e.bytes;
     entries_[key] = e;
-    opaque = e.opaque;
     return tex;
 }
 
 void ScaledTextureCache::endFrame() {
+    for (Source* s : seen_) s->lastSeen = frame_;
+    seen_.clear();
     ++frame_;
+    if (keepingForNext_) {
+        std::vector<std::string> unseen;
+        for (auto& [file, s] : sources_)
+            if (s.scene <= scene_ && s.lastSeen + kUnseenFrames < frame_) unseen.push_back(file);
+        for (const auto& file : unseen) {
+            forget(file);
+            hidden_.insert(file);
+        }
+    }
+    if (maxIdleFrames > 0 && frame_ % 16 == 0)
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.lastUse + maxIdleFrames >= frame_) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        }
     if (bytes_ <= kMaxBytes) return;
     // Oldest first, until three quarters of the budget are left.
     std::vector<std::pair<std::uint64_t, std::tuple<std::string, int, int>>> order;
@@ -94,13 +272,8 @@ void ScaledTextureCache::endFrame() {
         entries_.erase(it);
     }
     for (auto it = sources_.begin(); it != sources_.end() && bytes_ > kMaxBytes * 3 / 4;) {
-        if (it->second.lastUse + 2 > frame_) {
-            ++it;
-            continue;
-        }
-        bytes_ -= static_cast<size_t>(it->second.surface->pitch) * static_cast<size_t>(it->second.surface->h);
-        SDL_FreeSurface(it->second.surface);
-        it = sources_.erase(it);
+        auto here = it++;
+        if (here->second.lastUse + 2 <= frame_) drop(here);
     }
 }
 

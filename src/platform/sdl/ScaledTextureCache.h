@@ -2,14 +2,29 @@
 // is the slowest thing a software renderer does; most sprites are drawn at the same size
 // frame after frame (backgrounds above all), so each image is scaled once per size and
 // then copied unscaled. Opaque images are copied without blending.
+//
+// Sources. Each file's decoded image is the source of its copies. Either the full-size
+// image (adopt: as decoded for the sprite's texture), or, where images are kept at the
+// size they are drawn (adoptAtDrawnSize), an image already shrunk to that size, kept as a
+// texture that is itself the copy of its own size, so an image drawn at the size it was
+// made for costs its pixels once. A source that has gone is made again by the loader (if
+// one is set) or decoded from the file.
+//
+// Scenes. beginScene() and releaseOld() let a new scene give back what only the scenes
+// before it used: a source or copy neither used since the scene began nor kept for it
+// (keepForNextScene) goes. Apart from that, the least used copies and sources go once
+// the cache holds more than its budget.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -30,28 +45,74 @@ public:
     // Takes the image of `file` already decoded (ARGB8888) as the source of its copies,
     // so that the file is not decoded again; the cache frees it.
     void adopt(const std::string& file, SDL_Surface* argb);
-    // Forgets what has not been used for a while once the cache holds too much.
+    // The same for an image (ARGB8888) shrunk to `scale` of its file's size, which is
+    // turned into the texture of its own size (the surface is freed). False when no
+    // texture can be made.
+    bool adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale);
+    // The scale of the file's source (1 for a full-size one), or a negative number when
+    // there is none.
+    float sourceScale(const std::string& file) const;
+    // The texture of a source adopted at its drawn size (null for others); marks it used.
+    SDL_Texture* sourceTexture(const std::string& file);
+    // Forgets the file's source and copies (to make them again larger).
+    void forget(const std::string& file);
+    // Makes a source again when it has gone: the surface, ARGB8888, shrunk to the scale
+    // it reports, or null (then the file is decoded at full size).
+    std::function<SDL_Surface*(const std::string& file, float& scale)> loader;
+
+    void beginScene();
+    // Keeps the file's source and copies for the scene that begins next.
+    void keepForNextScene(const std::string& file);
+    // Gives back what neither the current scene nor the next one has used or kept.
+    void releaseOld();
+    // The file's copy just drawn covers the whole frame: what was drawn before it in this
+    // frame is not seen. While the next scene's art is being kept (a loading screen over
+    // the scene before), a source unseen for kUnseenFrames is given back early, and its
+    // file is not drawn again until the next scene begins (hidden()).
+    void drawnOverEverything(const std::string& file);
+    bool hidden(const std::string& file) const { return hidden_.count(file) > 0; }
+    static constexpr std::uint64_t kUnseenFrames = 10;
+
+    // Copies not used for this many frames go (0: they stay until the cache holds too
+    // much), and a file keeps at most kCopiesPerFile of them, the least used going first:
+    // a picture that pulses leaves a copy of every size it passes through.
+    std::uint64_t maxIdleFrames = 0;
+    static constexpr int kCopiesPerFile = 4;
+    // Forgets what has not been used for a while once the cache holds too much, and
+    // copies idle for longer than maxIdleFrames.
     void endFrame();
     size_t bytes() const { return bytes_; }
 
 private:
     struct Source {
-        SDL_Surface* surface = nullptr;
+        SDL_Surface* surface = nullptr; // full size, or
+        SDL_Texture* texture = nullptr; // at its drawn size
+        int w = 0, h = 0;
+        float scale = 1;
         bool opaque = false;
         std::uint64_t lastUse = 0;
+        std::uint64_t lastSeen = 0;
+        std::uint64_t scene = 0;
+        size_t bytes = 0;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         std::uint64_t lastUse = 0;
+        std::uint64_t scene = 0;
         size_t bytes = 0;
     };
-    const Source* source(const std::string& file);
+    Source* source(const std::string& file);
+    void drop(std::unordered_map<std::string, Source>::iterator it);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;
     std::map<std::tuple<std::string, int, int>, Entry> entries_;
     std::uint64_t frame_ = 0;
+    std::uint64_t scene_ = 0;
+    bool keepingForNext_ = false;
+    std::vector<Source*> seen_; // drawn this frame and not covered since
+    std::unordered_set<std::string> hidden_;
     size_t bytes_ = 0;
     static constexpr size_t kMaxBytes = size_t{160} << 20;
 };

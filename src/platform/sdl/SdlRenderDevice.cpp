@@ -1,9 +1,17 @@
 #include "platform/sdl/SdlRenderDevice.h"
 
 #include "core/Log.h"
+#include "platform/sdl/AreaScale.h"
+#ifdef LD_HAVE_LIBPNG
+#include "platform/sdl/PngRows.h"
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -11,13 +19,14 @@
 
 namespace ld {
 
-namespace {
-
 // What Sprite::texture holds: a texture of one device's renderer.
 struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     const int* token = nullptr;  // the device's token, compared while it is alive
     std::weak_ptr<int> alive;
+    float scale = 1;         // of the image's own size, as it was made
+    std::uint64_t scene = 0; // the last scene that drew it or had it prepared
+    bool released = false;   // given back; made again when it is next wanted
     SpriteTexture() = default;
     SpriteTexture(const SpriteTexture&) = delete;
     SpriteTexture& operator=(const SpriteTexture&) = delete;
@@ -26,15 +35,23 @@ struct SpriteTexture {
     }
 };
 
+namespace {
+
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize)
+    : renderer_(renderer), text_(std::make_unique<TextRenderer>(renderer)), keepArt_(keepArtAtDrawnSize) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
+    if (scaled_ && keepArt_) scaled_->maxIdleFrames = 60;
+    if (scaled_ && keepArt_)
+        scaled_->loader = [this](const std::string& file, float& scale) {
+            auto it = ppuOf_.find(file);
+            return loadAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, scale);
+        };
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -46,30 +63,120 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::beginFrame(int, int, Color clear) {
     quads_ = 0;
+    // Cleared when the first thing is drawn, unless that is an opaque picture covering
+    // the whole frame (a level's background): in software, clearing is a pass over every
+    // pixel of its own.
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderDevice::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), channel(clear_.a));
     SDL_RenderClear(renderer_);
 }
 
+float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
+    if (!keepArt_ || artScale_ <= 0 || pixelsPerUnit <= 0) return 1;
+    return std::min(1.0f, artScale_ / pixelsPerUnit);
+}
+
+SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
+    scale = 1;
+    const float want = wantedScale(pixelsPerUnit);
+    auto sizeFor = [want](int full) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
+    };
+#ifdef LD_HAVE_LIBPNG
+    // Decoded a row at a time straight into the image kept: a picture made for the
+    // largest screens is never held whole in another form, nor at its full size unless
+    // it is drawn so.
+    if (PngRows png(file); png.ok()) {
+        const int w = std::min(sizeFor(png.width()), png.width());
+        const int h = std::min(sizeFor(png.height()), png.height());
+        if (w < png.width() || h < png.height()) {
+            if (SDL_Surface* small = shrinkRowsByArea(
+                    png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h)) {
+                scale = want;
+                return small;
+            }
+        } else if (SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            bool ok = true;
+            for (int y = 0; y < h && ok; ++y)
+                ok = png.next(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(full->pixels) +
+                                                               static_cast<ptrdiff_t>(y) * full->pitch));
+            if (ok) return full;
+            SDL_FreeSurface(full);
+        }
+    }
+#endif
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    // Kept at the size it is drawn: a full-screen picture made for the largest screens
+    // costs a quarter of its memory in a window half as high.
+    const int w = sizeFor(argb->w), h = sizeFor(argb->h);
+    if (w >= argb->w && h >= argb->h) return argb;
+    SDL_Surface* small = shrinkByArea(argb, std::min(w, argb->w), std::min(h, argb->h));
+    if (!small) return argb;
+    SDL_FreeSurface(argb);
+    scale = want;
+    return small;
+}
+
+SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
+    const std::string& file = sprite.file;
+    if (failed_.count(file) || scaled_->hidden(file)) return nullptr;
+    ppuOf_[file] = sprite.pixelsPerUnit;
+    const float have = scaled_->sourceScale(file);
+    if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
+    SDL_Texture* tex = scaled_->sourceTexture(file);
+    if (!tex) {
+        failed_.insert(file);
+        debugLog("cannot load the image " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
+    SpriteTexture* st = nullptr;
     if (sprite.texture) {
-        auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
-        if (!st->alive.expired() && st->token == alive_.get()) return st->texture;
+        st = static_cast<SpriteTexture*>(sprite.texture.get());
+        if (st->alive.expired() || st->token != alive_.get()) st = nullptr;
+    }
+    if (st && !st->released) {
+        // Made smaller than its own size for a smaller window: made again, from the
+        // file, only once the window has grown past it.
+        const bool grown = st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f;
+        if (!grown) {
+            st->scene = std::max(st->scene, scene_);
+            return st->texture;
+        }
     }
     SDL_Texture* tex = nullptr;
+    float scale = 1;
     if (!sprite.file.empty()) {
         if (failed_.count(sprite.file)) return nullptr;
-        if (scaled_) {
-            // Decoded once: the texture and the scaled copies both come from this image.
-            SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
-            SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (loaded) SDL_FreeSurface(loaded);
-            tex = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
-            if (tex) scaled_->adopt(sprite.file, argb);
-            else if (argb) SDL_FreeSurface(argb);
+        // Decoded once: the texture and, in software, the scaled copies all come from
+        // this image.
+        SDL_Surface* argb = nullptr;
+        if (keepArt_) {
+            argb = loadAtDrawnSize(sprite.file, sprite.pixelsPerUnit, scale);
         } else {
-            tex = IMG_LoadTexture(renderer_, sprite.file.c_str());
+            SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
+            argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
         }
+        tex = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+        if (tex && scaled_)
+            scaled_->adopt(sprite.file, argb);
+        else if (argb)
+            SDL_FreeSurface(argb);
         if (!tex) {
             failed_.insert(sprite.file);
             debugLog("cannot load the image " + sprite.file + ": " + IMG_GetError());
@@ -84,12 +191,69 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
-    auto st = std::make_shared<SpriteTexture>();
+    if (st) {
+        // The old texture goes first: the sprite's record stays, so the sprite can hold
+        // it while a draw is under way.
+        if (st->texture) SDL_DestroyTexture(st->texture);
+    } else {
+        auto made = std::make_shared<SpriteTexture>();
+        made->token = alive_.get();
+        made->alive = alive_;
+        sprite.texture = made;
+        st = made.get();
+        if (!sprite.file.empty() && keepArt_) made_.push_back(made);
+    }
     st->texture = tex;
-    st->token = alive_.get();
-    st->alive = alive_;
-    sprite.texture = st;
+    st->scale = scale;
+    st->released = false;
+    st->scene = std::max(st->scene, scene_);
     return tex;
+}
+
+bool SdlRenderDevice::prepare(const Sprite& sprite, bool make) {
+    if (sprite.file.empty() && !sprite.encoded) return true;
+    if (keepsDrawnSize() && !sprite.file.empty()) {
+        if (!make && scaled_->sourceScale(sprite.file) < 0) return false;
+        if (make && !keptTexture(sprite)) return true; // it cannot be made: nothing to wait for
+        scaled_->keepForNextScene(sprite.file);
+        return true;
+    }
+    if (sprite.texture) {
+        auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
+        if (!st->alive.expired() && st->token == alive_.get() && !st->released &&
+            !(st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f)) {
+            st->scene = scene_ + 1;
+            return true;
+        }
+    }
+    if (!make) return false;
+    textureFor(sprite);
+    if (sprite.texture) static_cast<SpriteTexture*>(sprite.texture.get())->scene = scene_ + 1;
+    return true;
+}
+
+void SdlRenderDevice::beginScene() {
+    ++scene_;
+    sceneBegan_ = true;
+    if (keepsDrawnSize()) scaled_->beginScene();
+}
+
+void SdlRenderDevice::releaseOldArt() {
+    // Only what this device made from files: those can always be made again.
+    for (size_t i = 0; i < made_.size();) {
+        std::shared_ptr<SpriteTexture> st = made_[i].lock();
+        if (st && st->scene >= scene_) {
+            ++i;
+            continue;
+        }
+        if (st) {
+            if (st->texture) SDL_DestroyTexture(st->texture);
+            st->texture = nullptr;
+            st->released = true;
+        }
+        made_[i] = std::move(made_.back());
+        made_.pop_back();
+    }
 }
 
 SDL_Texture* SdlRenderDevice::decode(const Sprite& sprite) {
@@ -113,11 +277,12 @@ void SdlRenderDevice::drawQuad(const DrawQuad& q) {
     if (q.color.a <= 0) return;
     SDL_Texture* tex = nullptr;
     if (q.sprite && (!q.sprite->file.empty() || q.sprite->encoded)) {
-        tex = textureFor(*q.sprite);
+        tex = keepsDrawnSize() && !q.sprite->file.empty() ? keptTexture(*q.sprite) : textureFor(*q.sprite);
         if (!tex) return;
     }
     const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
     if (drawAxisAligned(q, tex)) return;
+    clearNow();
     // Corners: bottom-left, bottom-right, top-right, top-left of the image; the texture's
     // first row is its top.
     static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -146,6 +311,7 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
     const float y0 = std::min(k[0].y, k[3].y), y1 = std::max(k[0].y, k[3].y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) return true;
+    if (!(scaled_ && tex && q.sprite && !q.sprite->file.empty())) clearNow();
     int flip = SDL_FLIP_NONE;
     if (k[1].x < k[0].x) flip |= SDL_FLIP_HORIZONTAL; // the image's right edge is on the left
     if (k[3].y > k[0].y) flip |= SDL_FLIP_VERTICAL;   // its top is below its bottom
@@ -165,6 +331,14 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
         bool opaque = false;
         if (SDL_Texture* pre = sane ? scaled_->get(q.sprite->file, px.w, px.h, opaque) : nullptr) {
+            const bool covers = opaque && c.a == 255 && px.x <= 0 && px.y <= 0 && px.x + px.w >= outW &&
+                                px.y + px.h >= outH;
+            if (covers) {
+                clearPending_ = false; // every pixel is written over
+                if (keepsDrawnSize()) scaled_->drawnOverEverything(q.sprite->file);
+            } else {
+                clearNow();
+            }
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
@@ -176,6 +350,7 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
             return true;
         }
     }
+    clearNow();
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0)
@@ -185,10 +360,22 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
     return true;
 }
 
-void SdlRenderDevice::drawText(const DrawText& t) { text_->draw(t); }
+void SdlRenderDevice::drawText(const DrawText& t) {
+    clearNow();
+    text_->draw(t);
+}
 
 void SdlRenderDevice::endFrame() {
+    clearNow();
     SDL_RenderFlush(renderer_);
+    if (sceneBegan_) {
+        sceneBegan_ = false;
+        releaseOldArt();
+        if (keepsDrawnSize()) scaled_->releaseOld();
+#ifdef __GLIBC__
+        if (keepArt_) malloc_trim(0); // what the scenes before held goes back to the system
+#endif
+    }
     if (scaled_) scaled_->endFrame();
 }
 

@@ -13,20 +13,29 @@
 #include "platform/sdl/ScaledTextureCache.h"
 #include "platform/sdl/TextRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace ld {
+
+struct SpriteTexture;
 
 class SdlRenderDevice : public RenderDevice {
 public:
     // Takes ownership of the renderer (destroyed with the device). Anything the renderer
     // draws onto (window, surface) must outlive the device.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // keepArtAtDrawnSize: images from files are kept at the size they are drawn (see
+    // setArtScale) and what only earlier scenes drew is given back (see beginScene); for
+    // windows. Without it every image is kept at its full size, as screenshots want.
+    explicit SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize = false);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -36,6 +45,16 @@ public:
     void drawText(const DrawText& t) override;
     // Sends every queued drawing command to the target (the frame is complete after it).
     void endFrame() override;
+    // Where art is kept at its drawn size, images from files are shrunk to this scale
+    // (never enlarged) from the file's full size with an area filter, and made again from
+    // the file only once the window has grown past the scale they were made for. The
+    // software renderer keeps them as the sources of its scaled copies (ScaledTextureCache).
+    void setArtScale(float pixelsPerUnit) override { artScale_ = pixelsPerUnit; }
+    bool prepare(const Sprite& sprite, bool make) override;
+    // Where art is kept at its drawn size: once a new scene's first frame is drawn, the
+    // images from files that only the scenes before it drew are given back; they are made
+    // again if they are drawn later.
+    void beginScene() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     TextRenderer& text() { return *text_; }
@@ -46,6 +65,12 @@ private:
     SDL_Texture* textureFor(const Sprite& sprite);
     SDL_Texture* decode(const Sprite& sprite);
     bool drawAxisAligned(const DrawQuad& q, SDL_Texture* tex);
+    float wantedScale(float pixelsPerUnit) const;
+    bool keepsDrawnSize() const { return keepArt_ && scaled_; }
+    SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
+    SDL_Texture* keptTexture(const Sprite& sprite);
+    void releaseOldArt();
+    void clearNow();
 
     SDL_Renderer* renderer_;
     // Sprite textures made here refer to this token; once it is gone (with the renderer,
@@ -55,6 +80,14 @@ private:
     std::unique_ptr<ScaledTextureCache> scaled_; // software renderers only; before the renderer too
     std::unordered_set<std::string> failed_;
     int quads_ = 0;
+    Color clear_{};
+    bool clearPending_ = false;
+    bool keepArt_ = false;
+    float artScale_ = 0;
+    std::unordered_map<std::string, float> ppuOf_; // of the files kept at their drawn size
+    std::uint64_t scene_ = 0;
+    bool sceneBegan_ = false;
+    std::vector<std::weak_ptr<SpriteTexture>> made_; // that may be given back
 };
 
 } // namespace ld

@@ -10,8 +10,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace ld {
 
@@ -26,6 +32,21 @@ std::string oneLine(std::string s) {
 constexpr double kImplausibleFps = 400;
 constexpr int kVsyncProbeFrames = 30;
 
+// Whether the machine has graphics hardware to draw with: on Linux a DRM device (a GPU
+// or a display controller); elsewhere assumed.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error) {
@@ -33,6 +54,12 @@ std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, s
 }
 
 std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& options, std::string& error) {
+#ifdef __GLIBC__
+    // Pictures are large and come and go with the scenes: each gets pages of its own,
+    // handed back to the system when it goes, instead of leaving holes in the heap that
+    // glibc's sliding threshold would otherwise put them in.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Our own handlers turn SIGINT and SIGTERM into the end of the loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A child's first tap on an unfocused window counts.
@@ -69,7 +96,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& op
             debugLog("window: cannot load the icon " + options.iconFile);
         }
     }
-    SDL_Renderer* r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r = nullptr;
+    if (!hasGraphicsDevice() && !std::getenv("SDL_RENDER_DRIVER")) {
+        // No graphics hardware: GL would be drawn on the CPU all the same, by a rasteriser
+        // that costs some 80 MB of memory by itself. SDL's own software renderer, writing
+        // straight into the window's image, draws the same picture for a fraction of it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(p->window_, -1, 0);
     if (!r) r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -78,7 +113,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const PlatformOptions& op
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    p->device_ = std::make_unique<SdlRenderDevice>(r);
+    p->device_ = std::make_unique<SdlRenderDevice>(r, /*keepArtAtDrawnSize=*/true);
     return p;
 }
 

@@ -1,0 +1,116 @@
+#include "platform/sdl/AreaScale.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ld {
+
+namespace {
+
+// The source pixels that one destination pixel covers across, with their shares.
+struct Span {
+    int first = 0;
+    std::vector<float> weights; // sum to 1
+};
+
+std::vector<Span> spans(int srcLen, int dstLen) {
+    std::vector<Span> out(static_cast<size_t>(dstLen));
+    const double step = static_cast<double>(srcLen) / dstLen;
+    for (int d = 0; d < dstLen; ++d) {
+        const double a = d * step, b = (d + 1) * step;
+        Span& s = out[static_cast<size_t>(d)];
+        s.first = static_cast<int>(a);
+        const int last = std::min(srcLen - 1, static_cast<int>(std::ceil(b)) - 1);
+        for (int i = s.first; i <= last; ++i) {
+            const double lo = std::max(a, static_cast<double>(i)), hi = std::min(b, static_cast<double>(i + 1));
+            if (hi > lo) s.weights.push_back(static_cast<float>((hi - lo) / step));
+        }
+    }
+    return out;
+}
+
+void writeRow(const std::vector<float>& sum, Uint32* out, int w) {
+    for (int dx = 0; dx < w; ++dx) {
+        const float* acc = &sum[static_cast<size_t>(dx) * 4];
+        const float a = acc[0];
+        auto channel = [a](float premultiplied) {
+            return a > 0 ? static_cast<Uint32>(std::clamp(premultiplied / a + 0.5f, 0.0f, 255.0f)) : 0u;
+        };
+        const Uint32 alpha = static_cast<Uint32>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+        out[dx] = alpha << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
+    }
+}
+
+} // namespace
+
+SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, int h) {
+    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    const std::vector<Span> xs = spans(srcW, w);
+    const double step = static_cast<double>(srcH) / h;
+    std::vector<std::uint32_t> row(static_cast<size_t>(srcW));
+    std::vector<float> across(static_cast<size_t>(w) * 4);
+    // A source row adds to at most two destination rows: the one being filled and the
+    // one after it.
+    std::vector<float> sum(across.size(), 0.0f), after(across.size(), 0.0f);
+    int dy = 0;
+    for (int sy = 0; sy < srcH && dy < h; ++sy) {
+        if (!next(row.data())) {
+            SDL_FreeSurface(dst);
+            return nullptr;
+        }
+        for (int dx = 0; dx < w; ++dx) {
+            const Span& sx = xs[static_cast<size_t>(dx)];
+            float a = 0, r = 0, g = 0, b = 0;
+            for (size_t j = 0; j < sx.weights.size(); ++j) {
+                const std::uint32_t p = row[static_cast<size_t>(sx.first) + j];
+                const float wa = sx.weights[j] * static_cast<float>(p >> 24);
+                a += wa;
+                r += wa * static_cast<float>((p >> 16) & 0xFF);
+                g += wa * static_cast<float>((p >> 8) & 0xFF);
+                b += wa * static_cast<float>(p & 0xFF);
+            }
+            float* acc = &across[static_cast<size_t>(dx) * 4];
+            acc[0] = a, acc[1] = r, acc[2] = g, acc[3] = b;
+        }
+        // This row's share of the destination row dy, and what is left of it for dy + 1.
+        const double rowEnd = std::min(static_cast<double>(sy + 1), (dy + 1) * step);
+        const float share = static_cast<float>((rowEnd - sy) / step);
+        const float rest = static_cast<float>((sy + 1 - rowEnd) / step);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += share * across[i];
+        if (rest > 0 && dy + 1 < h)
+            for (size_t i = 0; i < after.size(); ++i) after[i] += rest * across[i];
+        if ((dy + 1) * step <= sy + 1 + 1e-9 || sy == srcH - 1) {
+            writeRow(sum,
+                     reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                               static_cast<ptrdiff_t>(dy) * dst->pitch),
+                     w);
+            std::swap(sum, after);
+            std::fill(after.begin(), after.end(), 0.0f);
+            ++dy;
+        }
+    }
+    return dst;
+}
+
+SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h) {
+    if (!src || src->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (SDL_MUSTLOCK(src)) SDL_LockSurface(src);
+    int y = 0;
+    SDL_Surface* out = shrinkRowsByArea(
+        src->w, src->h,
+        [&](std::uint32_t* row) {
+            const auto* from = static_cast<const Uint8*>(src->pixels) + static_cast<ptrdiff_t>(y++) * src->pitch;
+            std::copy_n(reinterpret_cast<const std::uint32_t*>(from), src->w, row);
+            return true;
+        },
+        w, h);
+    if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+    return out;
+}
+
+} // namespace ld

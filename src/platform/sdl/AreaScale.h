@@ -1,0 +1,27 @@
+// Shrinking an image well: each pixel of the smaller image is the average of the area of
+// the larger one it covers (partly covered pixels count by the share they cover), taken
+// over colours weighted by their alpha, so the transparent surroundings of a drawing do
+// not darken its edges. Bilinear sampling, by contrast, reads only four pixels wherever
+// it lands and leaves a picture shrunk by half or more grainy.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct SDL_Surface;
+
+namespace ld {
+
+// Fills `row` with the next row of the source (top first), as ARGB8888 pixels; false
+// when it cannot.
+using RowReader = std::function<bool(std::uint32_t* row)>;
+
+// A new ARGB8888 surface of w x h pixels (each no larger than the source's) made from a
+// source of srcW x srcH pixels read once, row by row: only two rows of it are held at a
+// time. Null when the sizes are unusable, a row cannot be read or memory runs out.
+SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, int h);
+
+// The same from an ARGB8888 surface.
+SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h);
+
+} // namespace ld

@@ -1,0 +1,163 @@
+// Art loaded ahead: which images a scene shows as it starts, found without starting it,
+// and how they are made while the scene before still shows.
+#include "core/ArtPreloader.h"
+#include "core/Behaviour.h"
+#include "core/Camera.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/RenderDevice.h"
+#include "core/SceneDrawer.h"
+#include "core/Sprite.h"
+#include "core/UICanvas.h"
+#include "core/UIImage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ld;
+
+namespace {
+
+int gWoken = 0;
+
+class Wakes : public Behaviour {
+    LD_COMPONENT(Wakes)
+public:
+    void awake() override { ++gWoken; }
+};
+
+std::shared_ptr<Sprite> image(const std::string& name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->file = "/art/" + name + ".png";
+    s->width = 200;
+    s->height = 100;
+    return s;
+}
+
+// Records what the drawer and the preloader ask of a device.
+struct RecordingDevice : RenderDevice {
+    std::map<std::string, int> made; // sprite name: prepare(make) calls
+    int scenesBegun = 0;
+    std::chrono::milliseconds makeTakes{0};
+    void beginFrame(int, int, Color) override {}
+    void drawQuad(const DrawQuad&) override {}
+    void drawText(const DrawText&) override {}
+    void endFrame() override {}
+    bool prepare(const Sprite& s, bool make) override {
+        if (make) {
+            ++made[s.name];
+            std::this_thread::sleep_for(makeTakes);
+        }
+        return made.count(s.name) > 0;
+    }
+    void beginScene() override { ++scenesBegun; }
+};
+
+struct ArtPreloaderTest : ::testing::Test {
+    Engine engine;
+    std::shared_ptr<Sprite> near = image("near"), far = image("far"), hidden = image("hidden"), ui = image("ui"),
+                            spawned = image("spawned");
+    void SetUp() override {
+        gWoken = 0;
+        engine.registerScene("Here", [](Scene& s) {
+            s.createObject("Main Camera")->addComponent<Camera>();
+            s.roots()[0]->tag = "MainCamera";
+        });
+        engine.registerScene("Next", [this](Scene& s) {
+            GameObject* cam = s.createObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->setLocalPosition({0, 0, -10});
+            cam->addComponent<Camera>();
+            GameObject* a = s.createObject("near");
+            a->setLocalPosition({3, 2, 0});
+            a->addComponent<SpriteRenderer>()->sprite = near;
+            a->addComponent<Wakes>();
+            s.createObject("again", a)->addComponent<SpriteRenderer>()->sprite = near;
+            GameObject* b = s.createObject("far");
+            b->setLocalPosition({0, -60, 0});
+            b->addComponent<SpriteRenderer>()->sprite = far;
+            GameObject* c = s.createObject("hidden");
+            c->addComponent<SpriteRenderer>()->sprite = hidden;
+            c->setActive(false);
+            GameObject* canvas = s.createObject("Canvas");
+            canvas->addComponent<Canvas>();
+            GameObject* el = s.createObject("button", canvas);
+            el->setLocalPosition({0, -6000, 0}); // UI pixels: where the canvas puts it later
+            el->addComponent<Image>()->sprite = ui;
+            GameObject* t = s.createTemplate("fish");
+            t->addComponent<SpriteRenderer>()->sprite = spawned;
+            engine.random().range(0, 100); // the scene's build draws a random number
+        });
+        engine.loadSceneNow("Here");
+    }
+    void frame(RenderDevice& device) {
+        engine.frame(1.0f / 60, [&] { drawScene(engine, device); });
+    }
+};
+
+std::vector<std::string> namesOf(const std::vector<std::shared_ptr<Sprite>>& art) {
+    std::vector<std::string> out;
+    for (auto& s : art) out.push_back(s->name);
+    return out;
+}
+
+TEST_F(ArtPreloaderTest, AScenesArtIsWhatItsActiveObjectsShowNearItsCameraFoundWithoutStartingIt) {
+    Random before = engine.random();
+    const auto art = engine.artOfScene("Next");
+    // Each once; the canvas's elements wherever they sit; nothing inactive, far off or in
+    // a template.
+    EXPECT_EQ(namesOf(art), (std::vector<std::string>{"near", "ui"}));
+    EXPECT_EQ(gWoken, 0);
+    EXPECT_EQ(engine.activeSceneName(), "Here");
+    EXPECT_EQ(engine.find("near"), nullptr);
+    EXPECT_EQ(engine.random().range(0, 1 << 30), before.range(0, 1 << 30));
+    EXPECT_TRUE(engine.artOfScene("Nowhere").empty());
+}
+
+TEST_F(ArtPreloaderTest, TheNextScenesArtIsMadeOnceWhileTheSceneBeforeShowsAndItsSceneBeginsOnce) {
+    RecordingDevice device;
+    frame(device);
+    EXPECT_EQ(device.scenesBegun, 1);
+    engine.art().expect(engine, "Next");
+    EXPECT_EQ(engine.art().left(), 2u);
+    for (int i = 0; i < ArtPreloader::kSettleFrames; ++i) frame(device);
+    EXPECT_TRUE(device.made.empty()); // the loading screen settles first
+    for (int i = 0; i < 5; ++i) frame(device);
+    EXPECT_EQ(engine.art().left(), 0u);
+    EXPECT_EQ(device.made, (std::map<std::string, int>{{"near", 1}, {"ui", 1}}));
+
+    engine.loadScene("Next");
+    frame(device);
+    frame(device);
+    EXPECT_EQ(device.scenesBegun, 2);
+    EXPECT_EQ(engine.art().expected(), "");
+    EXPECT_EQ(device.made, (std::map<std::string, int>{{"near", 1}, {"ui", 1}}));
+}
+
+TEST_F(ArtPreloaderTest, SlowImagesAreSpreadOverFramesOneAFrameAtLeast) {
+    RecordingDevice device;
+    device.makeTakes = std::chrono::milliseconds(static_cast<int>(ArtPreloader::kFrameBudget * 1000) + 4);
+    engine.art().expect(engine, "Next");
+    for (int i = 0; i <= ArtPreloader::kSettleFrames; ++i) frame(device);
+    EXPECT_EQ(engine.art().left(), 1u);
+    frame(device);
+    EXPECT_EQ(engine.art().left(), 0u);
+}
+
+TEST_F(ArtPreloaderTest, MakingAllAtOnceLeavesNothingForTheFrames) {
+    RecordingDevice device;
+    engine.art().expect(engine, "Next");
+    engine.art().finish(device);
+    EXPECT_EQ(engine.art().left(), 0u);
+    frame(device);
+    EXPECT_EQ(device.made.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// Keeping art at the size it is drawn: the area filter, PNG files read a row at a time,
+// and the software renderer's cache of sources that come and go with the scenes.
+#include "DrawFixture.h"
+#include "common/TempDir.h"
+#include "platform/sdl/AreaScale.h"
+#ifdef LD_HAVE_LIBPNG
+#include "platform/sdl/PngRows.h"
+#endif
+#include "platform/sdl/ScaledTextureCache.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ld {
+namespace {
+
+using Pixels = std::vector<std::uint32_t>; // ARGB, row by row
+
+SDL_Surface* surfaceOf(const Pixels& px, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                             y * s->pitch)[x] = px[static_cast<size_t>(y * w + x)];
+    return s;
+}
+
+Pixels pixelsOf(const SDL_Surface* s) {
+    Pixels out;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            out.push_back(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 y * s->pitch)[x]);
+    return out;
+}
+
+struct ShrinkCase {
+    const char* name;
+    int srcW, srcH;
+    Pixels src;
+    int w, h;
+    Pixels expected;
+};
+
+TEST(AreaScale, EachPixelIsTheAlphaWeightedAverageOfTheAreaItCovers) {
+    const std::uint32_t red = 0xFFFF0000, white = 0xFFFFFFFF, black = 0xFF000000, clear = 0x00000000;
+    const std::vector<ShrinkCase> cases = {
+        {"a checker of four turns grey", 2, 2, {white, black, black, white}, 1, 1, {0xFF808080}},
+        // Transparent black beside red leaves red at half cover, not a dark red.
+        {"clear pixels do not darken their neighbours", 2, 1, {red, clear}, 1, 1, {0x80FF0000}},
+        // Three to two: each new pixel covers one and a half old ones.
+        {"partly covered pixels count by their share",
+         3,
+         1,
+         {0xFF000000, 0xFF0000FF, 0xFF0000FF},
+         2,
+         1,
+         {0xFF000055, 0xFF0000FF}},
+        {"the same size is a copy", 2, 2, {red, white, black, clear}, 2, 2, {red, white, black, clear}},
+        {"rows shrink as columns do", 1, 4, {white, white, black, black}, 1, 2, {white, black}},
+        {"an odd height into one row", 1, 3, {white, white, black}, 1, 1, {0xFFAAAAAA}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* src = surfaceOf(c.src, c.srcW, c.srcH);
+        SDL_Surface* out = shrinkByArea(src, c.w, c.h);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->w, c.w);
+        EXPECT_EQ(out->h, c.h);
+        const Pixels got = pixelsOf(out);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.expected[i]) << "pixel " << i;
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(src);
+    }
+}
+
+TEST(AreaScale, RefusesToEnlargeAndStopsAtARowThatCannotBeRead) {
+    SDL_Surface* src = surfaceOf(Pixels(4, 0xFFFFFFFF), 2, 2);
+    EXPECT_EQ(shrinkByArea(src, 3, 2), nullptr);
+    EXPECT_EQ(shrinkByArea(src, 0, 1), nullptr);
+    SDL_FreeSurface(src);
+    int rows = 0;
+    auto failsAtThird = [&rows](std::uint32_t* row) {
+        row[0] = 0xFFFFFFFF;
+        return ++rows < 3;
+    };
+    EXPECT_EQ(shrinkRowsByArea(1, 8, failsAtThird, 1, 2), nullptr);
+}
+
+#ifdef LD_HAVE_LIBPNG
+// PNGs as the art pipeline writes them (RGB for pictures, RGBA for sprites) and as a
+// converter might (grey, a palette with transparency), decoded as SDL_image does.
+TEST(PngRows, ReadsRowsAsSdlImageDecodesThem) {
+    test::TempDir dir;
+    SDL_Surface* argb = surfaceOf({0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456, 0xFFFFFFFF, 0x40102030}, 3, 2);
+    const struct {
+        const char* name;
+        Uint32 format;
+    } kinds[] = {
+        {"rgba", SDL_PIXELFORMAT_ABGR8888}, {"rgb", SDL_PIXELFORMAT_RGB24}, {"palette", SDL_PIXELFORMAT_INDEX8}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::string file = dir.path() + "/" + k.name + ".png";
+        SDL_Surface* s = k.format == SDL_PIXELFORMAT_INDEX8 ? nullptr : SDL_ConvertSurfaceFormat(argb, k.format, 0);
+        if (!s) {
+            // Four colours and a transparent one in a palette.
+            s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 8, SDL_PIXELFORMAT_INDEX8);
+            const SDL_Color colors[] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {18, 52, 86, 255}};
+            SDL_SetPaletteColors(s->format->palette, colors, 0, 4);
+            const Uint8 idx[] = {0, 1, 2, 3, 0, 1};
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = idx[y * 3 + x];
+        }
+        ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* reference = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        PngRows rows(file);
+        ASSERT_TRUE(rows.ok());
+        ASSERT_EQ(rows.width(), 3);
+        ASSERT_EQ(rows.height(), 2);
+        Pixels got(6);
+        EXPECT_TRUE(rows.next(got.data()));
+        EXPECT_TRUE(rows.next(got.data() + 3));
+        EXPECT_EQ(got, pixelsOf(reference));
+        SDL_FreeSurface(reference);
+    }
+    SDL_FreeSurface(argb);
+}
+
+TEST(PngRows, RefusesWhatIsNoPngAndStopsWhereAFileIsCutShort) {
+    test::TempDir dir;
+    const std::string text = dir.path() + "/not.png", cut = dir.path() + "/cut.png";
+    std::FILE* f = std::fopen(text.c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    EXPECT_FALSE(PngRows(text).ok());
+    EXPECT_FALSE(PngRows(dir.path() + "/missing.png").ok());
+
+    // A noisy picture (so it does not compress to nothing) with its second half cut off.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 64 * 64; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        static_cast<std::uint32_t*>(s->pixels)[i] = seed | 0xFF000000u;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, cut.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    PngRows rows(cut);
+    ASSERT_TRUE(rows.ok());
+    Pixels row(64);
+    int read = 0;
+    while (read < 64 && rows.next(row.data())) ++read;
+    EXPECT_LT(read, 64);
+    EXPECT_FALSE(rows.next(row.data()));
+}
+
+#endif
+
+// A software renderer on a surface, as a window without graphics hardware has.
+class SceneCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(renderer_, nullptr);
+        cache_ = std::make_unique<ScaledTextureCache>(renderer_);
+    }
+    void TearDown() override {
+        cache_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+    }
+    void adopt(const std::string& file, int w, int h, float scale) {
+        ASSERT_TRUE(cache_->adoptAtDrawnSize(file, surfaceOf(Pixels(static_cast<size_t>(w * h), 0xFF336699), w, h),
+                                             scale));
+    }
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<ScaledTextureCache> cache_;
+};
+
+TEST_F(SceneCacheTest, ASourceKeptAtItsDrawnSizeIsItsOwnCopyAndOtherSizesComeFromIt) {
+    adopt("a", 8, 4, 0.5f);
+    EXPECT_FLOAT_EQ(cache_->sourceScale("a"), 0.5f);
+    bool opaque = false;
+    SDL_Texture* same = cache_->get("a", 8, 4, opaque);
+    EXPECT_EQ(same, cache_->sourceTexture("a"));
+    EXPECT_TRUE(opaque);
+    const size_t one = cache_->bytes();
+    SDL_Texture* half = cache_->get("a", 4, 2, opaque);
+    ASSERT_NE(half, nullptr);
+    EXPECT_NE(half, same);
+    EXPECT_EQ(cache_->bytes(), one + 4 * 2 * 4);
+    // The copy is made from the source's pixels.
+    SDL_RenderCopy(renderer_, half, nullptr, nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t*>(target_->pixels)[0] & 0xFFFFFF, 0x336699u);
+}
+
+TEST_F(SceneCacheTest, ANewSceneGivesBackWhatOnlyTheScenesBeforeItUsed) {
+    struct Case {
+        const char* name;
+        bool usedInNewScene, keptForIt;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"used by the old scene only", false, false, false},
+        {"drawn in the new scene's first frame", true, false, true},
+        {"made ahead for the new scene", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adopt("old", 4, 4, 1);
+        bool opaque = false;
+        ASSERT_NE(cache_->get("old", 2, 2, opaque), nullptr);
+        if (c.keptForIt) cache_->keepForNextScene("old");
+        cache_->beginScene();
+        if (c.usedInNewScene) cache_->get("old", 2, 2, opaque);
+        cache_->releaseOld();
+        EXPECT_EQ(cache_->sourceScale("old") >= 0, c.stays);
+        EXPECT_EQ(cache_->bytes() > 0, c.stays);
+        cache_->forget("old");
+        EXPECT_EQ(cache_->bytes(), 0u);
+    }
+}
+
+TEST_F(SceneCacheTest, WhatALoadingScreenHidesGoesWhileTheNextScenesArtIsKept) {
+    // "under" is drawn, then "cover" over the whole frame, then "bar" over that.
+    adopt("under", 4, 4, 1);
+    adopt("cover", 4, 4, 1);
+    adopt("bar", 4, 4, 1);
+    adopt("next", 4, 4, 1);
+    auto frame = [&] {
+        cache_->sourceTexture("under");
+        cache_->sourceTexture("cover");
+        cache_->drawnOverEverything("cover");
+        cache_->sourceTexture("bar");
+        cache_->endFrame();
+    };
+    // Not while nothing is being made for the next scene: a scene's own cover hides nothing.
+    for (std::uint64_t f = 0; f < 2 * ScaledTextureCache::kUnseenFrames; ++f) frame();
+    EXPECT_GE(cache_->sourceScale("under"), 0);
+    cache_->keepForNextScene("next");
+    for (std::uint64_t f = 0; f <= ScaledTextureCache::kUnseenFrames + 1; ++f) frame();
+    EXPECT_LT(cache_->sourceScale("under"), 0);
+    EXPECT_TRUE(cache_->hidden("under"));
+    for (const char* kept : {"cover", "bar", "next"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_GE(cache_->sourceScale(kept), 0);
+        EXPECT_FALSE(cache_->hidden(kept));
+    }
+    cache_->beginScene();
+    EXPECT_FALSE(cache_->hidden("under"));
+}
+
+TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
+    cache_->maxIdleFrames = 20;
+    int loads = 0;
+    cache_->loader = [&loads](const std::string&, float& scale) {
+        ++loads;
+        scale = 0.25f;
+        return surfaceOf(Pixels(16, 0xFFFFFFFF), 4, 4);
+    };
+    bool opaque = false;
+    ASSERT_NE(cache_->get("pulse", 3, 3, opaque), nullptr);
+    EXPECT_EQ(loads, 1);
+    EXPECT_FLOAT_EQ(cache_->sourceScale("pulse"), 0.25f);
+    const size_t withCopy = cache_->bytes();
+    for (int f = 0; f < 40; ++f) {
+        cache_->sourceTexture("pulse"); // the source stays in use, the 3 x 3 copy does not
+        cache_->endFrame();
+    }
+    EXPECT_EQ(cache_->bytes(), withCopy - 3 * 3 * 4);
+    // Growing a size a frame: only the last few copies stay.
+    const size_t source = cache_->bytes();
+    for (int size = 1; size <= 4 * ScaledTextureCache::kCopiesPerFile; ++size) {
+        ASSERT_NE(cache_->get("pulse", size, size, opaque), nullptr);
+        cache_->endFrame();
+    }
+    size_t kept = 0;
+    for (int size = 4 * ScaledTextureCache::kCopiesPerFile; size > 3 * ScaledTextureCache::kCopiesPerFile; --size)
+        kept += static_cast<size_t>(size * size * 4);
+    EXPECT_EQ(cache_->bytes(), source + kept);
+    cache_->forget("pulse");
+    ASSERT_NE(cache_->sourceTexture("pulse"), nullptr);
+    EXPECT_EQ(loads, 2);
+}
+
+} // namespace
+} // namespace ld
+
+namespace ld::test {
+namespace {
+
+// A 64 x 64 picture in four quadrants, 2 x 2 world units: drawn at 20 x 20 pixels, far
+// below its size.
+bool writeBigQuadrants(const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = y < 32
+                                                                                 ? (x < 32 ? 0xFFFF0000u : 0xFF00FF00u)
+                                                                                 : (x < 32 ? 0xFF0000FFu : 0x00000000u);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+TEST_F(DrawFixture, PicturesKeptAtTheirDrawnSizeLookAsTheFullSizeOnesDo) {
+    auto big = std::make_shared<Sprite>();
+    big->name = "big";
+    big->file = dir.file("big.png");
+    big->width = big->height = 64;
+    big->pixelsPerUnit = 32;
+    ASSERT_TRUE(writeBigQuadrants(big->file));
+    spriteObject("big", big, {0, 0, 0});
+    spriteObject("mirrored", big, {5, 0, 0})->setLocalScale({-1, 1, 1});
+    auto full = shoot();
+    ASSERT_TRUE(full && full->ok());
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        SdlRenderDevice kept(SDL_CreateSoftwareRenderer(target), /*keepArtAtDrawnSize=*/true);
+        drawScene(engine, kept);
+        drawScene(engine, kept); // the second frame draws from what the first one kept
+        Image window(target);
+        // Away from the quadrants' edges; the clear quadrant shows the background.
+        const int points[][2] = {{95, 45}, {105, 45}, {95, 55}, {105, 55}, {145, 45}, {155, 45}, {145, 55}, {155, 55}};
+        for (const auto& pt : points) {
+            SCOPED_TRACE(std::to_string(pt[0]) + "," + std::to_string(pt[1]));
+            EXPECT_TRUE(window.at(pt[0], pt[1]).near(full->at(pt[0], pt[1]), 4))
+                << window.at(pt[0], pt[1]) << " vs " << full->at(pt[0], pt[1]);
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
+} // namespace
+} // namespace ld::test
