@@ -168,7 +168,7 @@ std::string WebPlatform::systemLocale() const {
     for (int i = 0; i < 64; ++i) {
         const int c = MAIN_THREAD_EM_ASM_INT(
             {
-                var lang = (typeof navigator != = 'undefined' && navigator.language) ? navigator.language : '';
+                var lang = (typeof navigator != 'undefined' && navigator.language) ? navigator.language : '';
                 return $0 < lang.length ? lang.charCodeAt($0) : 0;
             },
             i);
