@@ -25,8 +25,9 @@ void addCave(LevelParts& parts) {
     const float y = CaveAreaController::kCaveY;
 
     // The room's picture, drawn for its side, goes on past the room's far wall: its inner
-    // edge stays on the level's edge whatever that adds to its width.
-    GameObject* room = kit::sprite(s, nullptr, "CaveRoom", parts.def.cave->art, {side * kRoomX, y, 5}, -100);
+    // edge stays on the level's edge whatever that adds to its width. Its rock also goes on
+    // above and below the room's band, over the bands' own sides, so it is drawn after them.
+    GameObject* room = kit::sprite(s, nullptr, "CaveRoom", parts.def.cave->art, {side * kRoomX, y, 5}, -99);
     if (auto* art = room->getComponent<SpriteRenderer>(); art && art->sprite)
         room->setLocalPosition({side * (kEdge + art->sprite->worldSize().x / 2), y, 5});
     // The rock lip over the entrance, its inner edge on the level's edge.
