@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -36,6 +37,9 @@ struct CaveMouthTest : ::testing::TestWithParam<MouthCase> {
 
     void SetUp() override {
         registerGameScenes(engine);
+        restart();
+    }
+    void restart() {
         engine.loadSceneNow(GetParam().scene);
         frames(2);
     }
@@ -49,16 +53,26 @@ struct CaveMouthTest : ::testing::TestWithParam<MouthCase> {
         Vec3 sp = engine.mainCamera()->worldToScreen(p);
         ASSERT_GE(sp.x, 0.0f);
         ASSERT_LE(sp.x, static_cast<float>(GetParam().width));
+        ASSERT_GE(sp.y, 0.0f);
+        ASSERT_LE(sp.y, static_cast<float>(GetParam().height));
         engine.queuePointerEvent({PointerEvent::Type::down, sp.x, sp.y});
         frames(1);
         engine.queuePointerEvent({PointerEvent::Type::up, sp.x, sp.y});
         frames(1);
     }
-    // Straight along the middle of the cave's band, a little way short of the mouth, and
-    // long enough for the camera to settle.
+    // Down to the middle of the cave's band, a little way short of the mouth, and long
+    // enough for the camera to settle.
     void swimAlongTheBand() {
-        tapSeen({GetParam().side * 6.0f, kCaveY, 0});
-        frames(60 * 8);
+        const Vec3 goal{GetParam().side * 6.0f, kCaveY, 0};
+        Camera* cam = engine.mainCamera();
+        const float half = cam->orthographicSize - 0.5f;
+        for (int i = 0; i < 10 && distanceXY(engine.findWithTag("Player")->position(), goal) > 0.7f; ++i) {
+            // As far towards it as the screen shows.
+            const float cy = cam->gameObject().position().y;
+            tapSeen({goal.x, std::max(goal.y, cy - half), 0});
+            frames(60 * 4);
+        }
+        frames(60 * 4);
         ASSERT_FALSE(cave()->insideFlag);
     }
 };
@@ -73,7 +87,7 @@ TEST_P(CaveMouthTest, OneTapOnTheDrawnPassageTakesTheDiverIn) {
     for (Spot at : {Spot{0.3f, 0}, Spot{1.5f, 0}, Spot{2.7f, 0}, Spot{1.0f, 2.3f}, Spot{1.0f, -2.3f}}) {
         SCOPED_TRACE("tapped " + std::to_string(at.inset) + " inside the edge, " + std::to_string(at.dy) +
                      " off the middle");
-        SetUp();
+        restart();
         swimAlongTheBand();
         tapSeen({side * (kEdge - at.inset), kCaveY + at.dy, 0});
         for (int i = 0; i < 60 * 20 && !move()->inCave; ++i) frames(1);
@@ -91,7 +105,7 @@ TEST_P(CaveMouthTest, TheDiverPassesByGoesInAndComesOutAgain) {
     const float pixelsPerUnit = h / (2 * engine.mainCamera()->orthographicSize);
     for (float fromSide : {8.0f, 1.5f * pixelsPerUnit}) {
         SCOPED_TRACE("tapped " + std::to_string(fromSide) + " pixels from the screen's side");
-        SetUp();
+        restart();
         swimAlongTheBand();
         tapSeen({side * (kEdge - 5.0f), kCaveY, 0});
         frames(60 * 6);
