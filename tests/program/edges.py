@@ -143,7 +143,7 @@ def level_walk(w, h, scene, cave_side=0):
                     # Along the band's middle into the mouth, then across the room.
                     t = seabot.swim_to(game, t, (side * 30.0, y), limit=8) + SETTLE
                     shots.append(t)
-                    t = seabot.swim_to(game, t, (side * 10.0, y), limit=12) + SETTLE
+                    t = seabot.swim_to(game, t, (side * 9.0, y), limit=12) + SETTLE
                     shots.append(t)
             if band < 2:
                 down = seabot.swim_to(game, t, (0, y - seabot.BAND), limit=12)
