@@ -65,7 +65,12 @@ TEST_F(CaveTest, PausesAndTapsDuringTheSlidesDoNotBreakTheVisit) {
     frames(30);
     panels()->closePanel();
     EXPECT_FALSE(move()->enabled()) << "the cave still has the diver";
-    tapEvery(8.0f, 0.1f, {0, 0, 0});
+    // Taps back towards the level all through the slide; once the diver is free inside,
+    // such taps would rightly take it to the way out.
+    for (int i = 0; i < 100 && cave()->horizontalCamFlag; ++i) {
+        tapWorld({0, 0, 0});
+        seconds(0.1f - 2.0f / 60);
+    }
     EXPECT_TRUE(move()->inCave);
     EXPECT_NEAR(camera().position().x, 27.32f, 1e-3);
     tapWorld({13.0f, -15.36f, 0});

@@ -135,20 +135,15 @@ def level_walk(w, h, scene, cave_side=0):
         for band in range(3):
             y = -seabot.BAND * band
             for side in (1, -1):
-                t = seabot.swim_to(game, t, (side * 12.0, y), limit=12) + SETTLE
+                at_cave = band == 1 and side == cave_side
+                # Beside a cave, short of its mouth, which takes in a diver near the edge.
+                t = seabot.swim_to(game, t, (side * (9.0 if at_cave else 12.0), y), limit=12) + SETTLE
                 shots.append(t)
-                if band == 1 and side == cave_side:
-                    # From a little above and inside, taps at the window's very edge at the
-                    # mouth's height take the diver into the mouth (a diver that swims
-                    # straight along the band's middle stops just short of it); then
-                    # across the room.
-                    t = seabot.swim_to(game, t, (side * 8.0, y + 3.0), limit=8)
-                    for _ in range(4):
-                        game.tap(t, w - 4 if side > 0 else 4, h / 2 + 3.0 * h / seabot.BAND)
-                        t += 2.5
+                if at_cave:
+                    # Along the band's middle into the mouth, then across the room.
                     t = seabot.swim_to(game, t, (side * 30.0, y), limit=8) + SETTLE
                     shots.append(t)
-                    t = seabot.swim_to(game, t, (side * 10.0, y), limit=12) + SETTLE
+                    t = seabot.swim_to(game, t, (side * 9.0, y), limit=12) + SETTLE
                     shots.append(t)
             if band < 2:
                 down = seabot.swim_to(game, t, (0, y - seabot.BAND), limit=12)
