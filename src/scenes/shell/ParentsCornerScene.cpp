@@ -87,14 +87,14 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     Ref<SoundAndMusicController> smRef(sm);
     // Its greeting is the corner's own line.
     sm->clip1 = loadClip("Sounds_Corner/corner_" + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
-    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 290, [smRef] {
+    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 305, [smRef] {
         if (smRef) smRef->setMusic();
     }));
-    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 290, [smRef] {
+    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 305, [smRef] {
         if (smRef) smRef->setSound();
     }));
 
-    kit::text(s, p, "LanguageTitle", uiText("corner.language"), 64, {860, 90}, {0, 150, 0}, kInk);
+    kit::text(s, p, "LanguageTitle", uiText("corner.language"), 64, {860, 90}, {0, 140, 0}, kInk);
     const struct {
         const char* name;
         const char* art;
@@ -117,14 +117,14 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     kit::text(s, p, "PlayTimeTitle", uiText("corner.playTime"), 60, {640, 90}, {60, -250, 0}, kInk);
     for (std::size_t i = 0; i < ParentsCornerController::kLimits.size(); ++i) {
         const int minutes = ParentsCornerController::kLimits[i];
-        const float x = -315.0f + 210.0f * static_cast<float>(i);
+        const float x = -300.0f + 200.0f * static_cast<float>(i);
         const int index = static_cast<int>(i);
-        Button* b = kit::button(s, p, "Limit" + std::to_string(minutes), "MoreGames/button_answer", {190, 190},
-                                {x, -430, 0}, [c, index] {
+        Button* b = kit::button(s, p, "Limit" + std::to_string(minutes), "MoreGames/button_answer", {180, 180},
+                                {x, -405, 0}, [c, index] {
                                     if (c) c->chooseLimit(index);
                                 });
         kit::text(s, &b->gameObject(), "Label", minutes == 0 ? uiText("corner.off") : std::to_string(minutes),
-                  minutes == 0 ? 56 : 84, {170, 120}, {0, 10, 0}, Color::white());
+                  minutes == 0 ? 48 : 80, {160, 120}, {0, 10, 0}, Color::white());
         corner.limitButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 }
@@ -149,10 +149,10 @@ void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     quiet(kit::image(s, p, "CoinIcon", "UI/coin", {110, 110}, {-170, -250, 0}));
     corner.coinCount = Ref<Text>(kit::text(s, p, "Coins", "0", 64, {300, 90}, {20, -250, 0}, kInk));
 
-    kit::button(s, p, "ResetButton", "Corner/button_reset", {210, 210}, {-200, -440, 0}, [c] {
+    kit::button(s, p, "ResetButton", "Corner/button_reset", {200, 200}, {-200, -415, 0}, [c] {
         if (c) c->askReset();
     });
-    Button* back = kit::button(s, p, "BringBackButton", "Corner/button_bringback", {210, 210}, {200, -440, 0}, [c] {
+    Button* back = kit::button(s, p, "BringBackButton", "Corner/button_bringback", {200, 200}, {200, -415, 0}, [c] {
         if (c) c->askBringBack();
     });
     corner.bringBackButton = Ref<GameObject>(&back->gameObject());
