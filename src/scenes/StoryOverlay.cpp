@@ -101,9 +101,10 @@ GameObject* buildStory(Scene& s) {
     // ---- page 1: the sea seen from the shore ----
     GameObject* page1 = s.createObject("Page1", story);
     GameObject* shore = picture(s, page1, "Backdrop", "Story/page1_bg", kPageSize);
-    // Clear of the sun, which a 4:3 view shows whole at its upper left.
-    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {720, 560, 0});
-    picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {280, 650, 0});
+    // Clear of the sun, which a 4:3 view shows whole at its upper left, and of the skip
+    // button in the upper right corner.
+    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {560, 560, 0});
+    picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {120, 660, 0});
     GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-150, 430, 0});
     preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);
     GameObject* say = words(s, page1, "Words", kWordsY, 250);
