@@ -34,13 +34,14 @@ GameObject* picture(Scene& s, GameObject* parent, const std::string& name, const
     return o;
 }
 
-// A sea-foam strip with one or two lines of the story's words.
+// A sea-foam strip with one or two lines of the story's words, narrow enough to leave the
+// pulsing tap hand its corner on a 4:3 screen.
 GameObject* words(Scene& s, GameObject* parent, const std::string& name, float y, float height) {
-    return picture(s, parent, name, "Story/words", {1560, height}, {0, y, 0});
+    return picture(s, parent, name, "Story/words", {1440, height}, {0, y, 0});
 }
 
 Text* line(Scene& s, GameObject* panel, const std::string& name, const std::string& value, float y) {
-    return kit::text(s, panel, name, value, 58, {1480, 90}, {0, y, 0}, kInk);
+    return kit::text(s, panel, name, value, 58, {1360, 90}, {0, y, 0}, kInk);
 }
 
 TweenPreset* preset(GameObject& o, TweenKind kind, Vec3 target, float time, Ease easing) {
@@ -100,10 +101,11 @@ GameObject* buildStory(Scene& s) {
     // ---- page 1: the sea seen from the shore ----
     GameObject* page1 = s.createObject("Page1", story);
     GameObject* shore = picture(s, page1, "Backdrop", "Story/page1_bg", kPageSize);
-    // Clear of the sun, which a 4:3 view shows whole at its upper left.
-    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {720, 560, 0});
-    picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {280, 650, 0});
-    GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-280, 430, 0});
+    // Clear of the sun, which a 4:3 view shows whole at its upper left, and of the skip
+    // button in the upper right corner.
+    picture(s, shore, "Cloud1", "Story/cloud", {440, 220}, {560, 560, 0});
+    picture(s, shore, "Cloud2", "Story/cloud", {300, 150}, {120, 660, 0});
+    GameObject* gull = picture(s, shore, "Seagull", "Story/seagull", {260, 170}, {-150, 430, 0});
     preset(*gull, TweenKind::position, {1900, 980, 0}, 2.6f, Ease::easeInQuad);
     GameObject* say = words(s, page1, "Words", kWordsY, 250);
     GameObject* page1Line1 = &line(s, say, "Line1", uiText("story.page1.line1"), 48)->gameObject();

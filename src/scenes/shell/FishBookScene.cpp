@@ -52,7 +52,8 @@ GameObject* card(Scene& s, GameObject& page, const std::string& key, const std::
     GameObject* pic = kit::image(s, &b->gameObject(), "Picture", picture, window, windowAt);
     imageOf(pic)->preserveAspect = true;
     imageOf(pic)->raycastTarget = false;
-    kit::text(s, &b->gameObject(), "Name", name, 34, {240, 110}, {0, -92, 0}, kInk);
+    // Narrower than the card, so a long name breaks before it reaches the card's rim.
+    kit::text(s, &b->gameObject(), "Name", name, 32, {216, 110}, {0, -86, 0}, kInk);
     // An object's tile has no room below its picture: its "?" lies on the silhouette.
     kit::text(s, &b->gameObject(), "Question", uiText("fishbook.unknown"), small ? 96 : 110,
               small ? size : Vec2{240, 130}, small ? Vec3{0, 0, 0} : Vec3{0, -88, 0},

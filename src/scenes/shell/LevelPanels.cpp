@@ -75,8 +75,12 @@ void addStatusAndPanels(LevelParts& parts) {
     pause->gameObject().tag = "BackButton";
     pause->gameObject().addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::upRight;
 
+    // The chest is pressed, so it stands clear of the bottom edge, where a phone's own
+    // gestures start.
     GameObject* chest = kit::image(s, canvas, "PlayGame", "UI/chest_closed", {220, 190});
-    chest->addComponent<SetUIForScreen>()->setPosition = SetUIForScreen::Position::downRight;
+    auto* chestPlace = chest->addComponent<SetUIForScreen>();
+    chestPlace->setPosition = SetUIForScreen::Position::downRight;
+    chestPlace->distanceY = 1.0f;
 
     const Vec2 view = kit::viewSize();
     GameObject* panelsObj = kit::image(s, canvas, "Panels", "", {view.x + 8, view.y + 8}, {},

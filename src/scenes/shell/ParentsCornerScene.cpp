@@ -62,8 +62,8 @@ void speakOnStart(Scene& s, const std::string& path) {
 // shows the one that holds.
 Button* settingSwitch(Scene& s, GameObject* parent, const std::string& name, const std::string& art, float x, float y,
                       std::function<void()> toggle) {
-    Button* on = kit::button(s, parent, name, "UI/button_" + art + "_on", {230, 230}, {x, y, 0}, toggle);
-    Button* off = kit::button(s, &on->gameObject(), name + "Off", "UI/button_" + art + "_off", {230, 230}, {},
+    Button* on = kit::button(s, parent, name, "UI/button_" + art + "_on", {210, 210}, {x, y, 0}, toggle);
+    Button* off = kit::button(s, &on->gameObject(), name + "Off", "UI/button_" + art + "_off", {210, 210}, {},
                               std::move(toggle));
     off->disabledTint = Color{1, 1, 1, 0};
     off->setInteractable(false);
@@ -87,14 +87,14 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     Ref<SoundAndMusicController> smRef(sm);
     // Its greeting is the corner's own line.
     sm->clip1 = loadClip("Sounds_Corner/corner_" + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
-    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 290, [smRef] {
+    sm->musicBtn = Ref<Button>(settingSwitch(s, p, "MusicButton", "music", -150, 315, [smRef] {
         if (smRef) smRef->setMusic();
     }));
-    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 290, [smRef] {
+    sm->soundBtn = Ref<Button>(settingSwitch(s, p, "SoundButton", "sound", 150, 315, [smRef] {
         if (smRef) smRef->setSound();
     }));
 
-    kit::text(s, p, "LanguageTitle", uiText("corner.language"), 64, {860, 90}, {0, 150, 0}, kInk);
+    kit::text(s, p, "LanguageTitle", uiText("corner.language"), 64, {860, 90}, {0, 160, 0}, kInk);
     const struct {
         const char* name;
         const char* art;
@@ -105,26 +105,26 @@ void settings(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
                  {"TurkishButton", "Corner/flag_tr", "corner.turkish", kTurkish, 200}};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string value(flags[i].value);
-        Button* b = kit::button(s, p, flags[i].name, flags[i].art, {300, 200}, {flags[i].x, -10, 0}, [c, value] {
+        Button* b = kit::button(s, p, flags[i].name, flags[i].art, {280, 186}, {flags[i].x, 15, 0}, [c, value] {
             if (c) c->chooseLanguage(value);
         });
-        kit::text(s, &b->gameObject(), "Label", uiText(flags[i].label), 52, {320, 70}, {0, -140, 0}, kInk);
+        kit::text(s, &b->gameObject(), "Label", uiText(flags[i].label), 52, {320, 70}, {0, -135, 0}, kInk);
         corner.languageButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 
-    GameObject* clock = kit::image(s, p, "Clock", "Corner/clock", {130, 130}, {-330, -250, 0});
+    GameObject* clock = kit::image(s, p, "Clock", "Corner/clock", {110, 110}, {-330, -240, 0});
     quiet(clock);
-    kit::text(s, p, "PlayTimeTitle", uiText("corner.playTime"), 60, {640, 90}, {60, -250, 0}, kInk);
+    kit::text(s, p, "PlayTimeTitle", uiText("corner.playTime"), 60, {640, 90}, {60, -240, 0}, kInk);
     for (std::size_t i = 0; i < ParentsCornerController::kLimits.size(); ++i) {
         const int minutes = ParentsCornerController::kLimits[i];
-        const float x = -315.0f + 210.0f * static_cast<float>(i);
+        const float x = -300.0f + 200.0f * static_cast<float>(i);
         const int index = static_cast<int>(i);
-        Button* b = kit::button(s, p, "Limit" + std::to_string(minutes), "MoreGames/button_answer", {190, 190},
-                                {x, -430, 0}, [c, index] {
+        Button* b = kit::button(s, p, "Limit" + std::to_string(minutes), "MoreGames/button_answer", {180, 180},
+                                {x, -405, 0}, [c, index] {
                                     if (c) c->chooseLimit(index);
                                 });
         kit::text(s, &b->gameObject(), "Label", minutes == 0 ? uiText("corner.off") : std::to_string(minutes),
-                  minutes == 0 ? 56 : 84, {170, 120}, {0, 10, 0}, Color::white());
+                  minutes == 0 ? 48 : 80, {160, 120}, {0, 10, 0}, Color::white());
         corner.limitButtons[i] = Ref<GameObject>(&b->gameObject());
     }
 }
@@ -149,10 +149,10 @@ void progress(Scene& s, GameObject* canvas, ParentsCornerController& corner) {
     quiet(kit::image(s, p, "CoinIcon", "UI/coin", {110, 110}, {-170, -250, 0}));
     corner.coinCount = Ref<Text>(kit::text(s, p, "Coins", "0", 64, {300, 90}, {20, -250, 0}, kInk));
 
-    kit::button(s, p, "ResetButton", "Corner/button_reset", {210, 210}, {-200, -440, 0}, [c] {
+    kit::button(s, p, "ResetButton", "Corner/button_reset", {200, 200}, {-200, -415, 0}, [c] {
         if (c) c->askReset();
     });
-    Button* back = kit::button(s, p, "BringBackButton", "Corner/button_bringback", {210, 210}, {200, -440, 0}, [c] {
+    Button* back = kit::button(s, p, "BringBackButton", "Corner/button_bringback", {200, 200}, {200, -415, 0}, [c] {
         if (c) c->askBringBack();
     });
     corner.bringBackButton = Ref<GameObject>(&back->gameObject());
