@@ -3,15 +3,15 @@
 #include "app/ScreenReach.h"
 #include "core/Engine.h"
 #include "core/UIButton.h"
-#include "progress/HiddenObjectsFile.h"
 #include "progress/GameLanguage.h"
+#include "progress/HiddenObjectsFile.h"
 #include "progress/Keys.h"
 #include "progress/PositionText.h"
 
 #include <cmath>
-#include <utility>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace ld {
 

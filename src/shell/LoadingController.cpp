@@ -1,7 +1,7 @@
 #include "shell/LoadingController.h"
 
-#include "core/Resources.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "core/Tween.h"
 #include "core/UIText.h"
 

@@ -13,8 +13,8 @@ struct PanelVoiceTest : LevelFixture {
         prefs().setInt("GameCharacter", character);
         prefs().setInt("Sound", sound ? 1 : 0);
         load();
-        for (const std::string path : {"Sounds_Intro/pause_0", "Sounds_Intro/pause_1", "Sounds_Intro/again_0",
-                                       "Sounds_Intro/again_1"}) {
+        for (const std::string path :
+             {"Sounds_Intro/pause_0", "Sounds_Intro/pause_1", "Sounds_Intro/again_0", "Sounds_Intro/again_1"}) {
             AudioClip clip;
             clip.name = path;
             clip.length = 2.0f;

@@ -16,11 +16,13 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 
 TEST(Options, ReadsEveryOption) {
     std::string err;
+    // clang-format off
     auto o = parse({"--data-dir", "saves/child1", "--scene", "GamePlay1", "--seed", "42", "--size", "1024x768",
                     "--headless", "--frames", "10", "--script", "s.txt", "--dump-tree", "--log", "l.txt",
                     "--log-saves", "--screenshot", "a.png", "--screenshot-at", "1.5", "b.png", "--screenshot-at",
                     "0.5", "c.png", "--language", "tr"},
                    err);
+    // clang-format on
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->dataDir, "saves/child1");
     EXPECT_EQ(*o->scene, "GamePlay1");
