@@ -270,10 +270,14 @@ TEST_F(SceneCacheTest, WhatALoadingScreenHidesGoesWhileTheNextScenesArtIsKept) {
 TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
     cache_->maxIdleFrames = 20;
     int loads = 0;
-    cache_->loader = [&loads](const std::string&, float& scale) {
+    cache_->loader = [&loads](const std::string&, float& scale, const ScaledTextureCache::PixelsFor& into) {
         ++loads;
         scale = 0.25f;
-        return surfaceOf(Pixels(16, 0xFFFFFFFF), 4, 4);
+        int pitch = 0;
+        std::uint32_t* px = into(4, 4, pitch);
+        if (!px) return false;
+        for (int y = 0; y < 4; ++y) std::fill_n(px + y * (pitch / 4), 4, 0xFFFFFFFFu);
+        return true;
     };
     bool opaque = false;
     ASSERT_NE(cache_->get("pulse", 3, 3, opaque), nullptr);

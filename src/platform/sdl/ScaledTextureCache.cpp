@@ -17,17 +17,18 @@ ScaledTextureCache::~ScaledTextureCache() {
 }
 
 namespace {
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 bool allOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
+    const bool opaque = allOpaque(s->pixels, s->w, s->h, s->pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
 }
@@ -49,12 +50,7 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
         seen_.push_back(&it->second);
         return &it->second;
     }
-    float scale = 1;
-    if (SDL_Surface* made = loader ? loader(file, scale) : nullptr) {
-        if (!adoptAtDrawnSize(file, made, scale)) return nullptr;
-        seen_.push_back(&sources_[file]);
-        return &sources_[file];
-    }
+    if (Source* s = made(file)) return s;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -63,6 +59,55 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
     adopt(file, argb);
     seen_.push_back(&sources_[file]);
     return &sources_[file];
+}
+
+ScaledTextureCache::Source* ScaledTextureCache::made(const std::string& file) {
+    if (!loader) return nullptr;
+    SDL_Texture* tex = nullptr;
+    void* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    const PixelsFor into = [&](int width, int height, int& rowBytes) -> std::uint32_t* {
+        if (tex || width <= 0 || height <= 0) return nullptr;
+        // Streaming, so that its pixels can be read back to make copies of other sizes.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        if (!tex) return nullptr;
+        w = width, h = height, rowBytes = pitch;
+        return static_cast<std::uint32_t*>(pixels);
+    };
+    float scale = 1;
+    const bool done = loader(file, scale, into);
+    if (!tex) return nullptr;
+    const bool opaque = done && allOpaque(pixels, w, h, pitch);
+    SDL_UnlockTexture(tex);
+    if (!done) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    keep(file, tex, w, h, scale, opaque);
+    seen_.push_back(&sources_[file]);
+    return &sources_[file];
+}
+
+void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque) {
+    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
+    Source s;
+    s.texture = tex;
+    s.w = w;
+    s.h = h;
+    s.scale = scale;
+    s.opaque = opaque;
+    s.lastUse = frame_;
+    s.lastSeen = frame_;
+    s.scene = scene_;
+    s.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    bytes_ += s.bytes;
+    sources_[file] = s;
 }
 
 void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
@@ -83,34 +128,15 @@ void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
 
 bool ScaledTextureCache::adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale) {
     if (!argb) return false;
-    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
-    // Streaming, so that its pixels can be read back to make copies of other sizes.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
                                          argb->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
     }
-    if (!tex) {
-        SDL_FreeSurface(argb);
-        return false;
-    }
-    Source s;
-    s.texture = tex;
-    s.w = argb->w;
-    s.h = argb->h;
-    s.scale = scale;
-    s.opaque = allOpaque(argb);
-    s.lastUse = frame_;
-    s.lastSeen = frame_;
-    s.scene = scene_;
-    s.bytes = sizeOf(argb);
+    if (tex) keep(file, tex, argb->w, argb->h, scale, allOpaque(argb));
     SDL_FreeSurface(argb);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    bytes_ += s.bytes;
-    sources_[file] = s;
-    return true;
+    return tex != nullptr;
 }
 
 float ScaledTextureCache::sourceScale(const std::string& file) const {

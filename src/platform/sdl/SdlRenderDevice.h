@@ -68,6 +68,8 @@ private:
     float wantedScale(float pixelsPerUnit) const;
     bool keepsDrawnSize() const { return keepArt_ && scaled_; }
     SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
+    bool decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale,
+                           const ScaledTextureCache::PixelsFor& into);
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
     void clearNow();
