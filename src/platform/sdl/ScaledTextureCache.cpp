@@ -234,28 +234,39 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
             entries_.erase(oldest);
         }
     }
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return nullptr;
-    bool ok = false;
-    if (src->surface) {
-        SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
-        ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
-    } else {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
-            if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
-                                                                       SDL_PIXELFORMAT_ARGB8888)) {
-                SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-                ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
-                SDL_FreeSurface(view);
-            }
-            SDL_UnlockTexture(src->texture);
-        }
-    }
-    SDL_Texture* tex = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
+    // Scaled straight into the copy's own pixels: a copy the size of the screen is never
+    // held twice while it is made.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!tex) return nullptr;
+    bool ok = false;
+    void* out = nullptr;
+    int outPitch = 0;
+    SDL_Surface* scaled = nullptr;
+    if (SDL_LockTexture(tex, nullptr, &out, &outPitch) == 0) {
+        scaled = SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, SDL_PIXELFORMAT_ARGB8888);
+        if (scaled && src->surface) {
+            SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
+            ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
+        } else if (scaled) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
+                if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
+                                                                           SDL_PIXELFORMAT_ARGB8888)) {
+                    SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+                    ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
+                    SDL_FreeSurface(view);
+                }
+                SDL_UnlockTexture(src->texture);
+            }
+        }
+        if (scaled) SDL_FreeSurface(scaled);
+        SDL_UnlockTexture(tex);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
     Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4};
     bytes_ += e.bytes;
     entries_[key] = e;

@@ -68,6 +68,9 @@ public:
     void beginScene();
     // Keeps the file's source and copies for the scene that begins next.
     void keepForNextScene(const std::string& file);
+    // The next scene's art is about to be kept: what is hidden from now on goes
+    // (drawnOverEverything), before the first of it is made.
+    void expectNextScene() { keepingForNext_ = true; }
     // Gives back what neither the current scene nor the next one has used or kept.
     void releaseOld();
     // The file's copy just drawn covers the whole frame: what was drawn before it in this

@@ -266,6 +266,10 @@ void SdlRenderDevice::beginScene() {
     if (keepsDrawnSize()) scaled_->beginScene();
 }
 
+void SdlRenderDevice::nextSceneExpected() {
+    if (keepsDrawnSize()) scaled_->expectNextScene();
+}
+
 void SdlRenderDevice::releaseOldArt() {
     // Only what this device made from files: those can always be made again.
     for (size_t i = 0; i < made_.size();) {

@@ -55,6 +55,7 @@ public:
     // images from files that only the scenes before it drew are given back; they are made
     // again if they are drawn later.
     void beginScene() override;
+    void nextSceneExpected() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     TextRenderer& text() { return *text_; }
