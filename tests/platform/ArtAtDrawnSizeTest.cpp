@@ -209,13 +209,6 @@ TEST_F(SceneCacheTest, ASourceKeptAtItsDrawnSizeIsItsOwnCopyAndOtherSizesComeFro
     // The copy is made from the source's pixels.
     SDL_RenderCopy(renderer_, half, nullptr, nullptr);
     EXPECT_EQ(static_cast<std::uint32_t*>(target_->pixels)[0] & 0xFFFFFF, 0x336699u);
-    // A little larger is a copy too; half as large again or more, the source is stretched
-    // as it is drawn, with no copy four times its size.
-    EXPECT_NE(cache_->get("a", 10, 5, opaque), same);
-    const size_t copies = cache_->bytes();
-    EXPECT_EQ(cache_->get("a", 12, 6, opaque), same);
-    EXPECT_EQ(cache_->get("a", 32, 16, opaque), same);
-    EXPECT_EQ(cache_->bytes(), copies);
 }
 
 TEST_F(SceneCacheTest, ANewSceneGivesBackWhatOnlyTheScenesBeforeItUsed) {
@@ -292,9 +285,9 @@ TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
         ++loads;
         scale = 0.25f;
         int pitch = 0;
-        std::uint32_t* px = into(24, 24, pitch);
+        std::uint32_t* px = into(4, 4, pitch);
         if (!px) return false;
-        for (int y = 0; y < 24; ++y) std::fill_n(px + y * (pitch / 4), 24, 0xFFFFFFFFu);
+        for (int y = 0; y < 4; ++y) std::fill_n(px + y * (pitch / 4), 4, 0xFFFFFFFFu);
         return true;
     };
     bool opaque = false;

@@ -220,10 +220,6 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     if (!src) return nullptr;
     opaque = src->opaque;
     if (src->texture && src->w == w && src->h == h) return src->texture;
-    // Drawn well beyond its own size (a picture made soft and small on purpose, as the
-    // loading screen's is), a copy would add pixels and no detail: the renderer stretches
-    // the source itself. A full-screen copy would cost four times the source.
-    if (src->texture && w >= src->w * 3 / 2 && h >= src->h * 3 / 2) return src->texture;
     if (maxIdleFrames > 0) {
         int copies = 0;
         auto oldest = entries_.end();
