@@ -33,7 +33,11 @@ void ArtPreloader::beforeFrame(Engine& engine, RenderDevice& device) {
 void ArtPreloader::afterFrame(RenderDevice& device) {
     if (made_ >= art_.size()) return;
     if (waited_ < kSettleFrames) {
-        ++waited_;
+        if (waited_++ == 0) {
+            // What the next scene shares with this one stays; the rest may go once hidden.
+            for (const auto& sprite : art_) device.prepare(*sprite, false);
+            device.nextSceneExpected();
+        }
         return;
     }
     using Clock = std::chrono::steady_clock;

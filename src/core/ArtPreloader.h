@@ -27,7 +27,8 @@ public:
     static constexpr double kFrameBudget = 0.006; // seconds of each frame
     // Frames drawn after expect() before the first image is made: a loading screen that
     // covers the scene before has settled over it, and a device may have given back
-    // what it hides, before the new images come.
+    // what it hides (told at the first of them: RenderDevice::nextSceneExpected), before
+    // the new images come.
     static constexpr int kSettleFrames = 12;
 
     // The scene expected next; its images (Engine::artOfScene) are made from the next

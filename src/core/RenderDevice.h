@@ -47,6 +47,10 @@ public:
         (void)make;
         return true;
     }
+    // Another scene is on its way (a loading screen is about to cover this one): from
+    // now on, what the frames no longer show may go before the next scene's images are
+    // made, so the two scenes' art is not held at once.
+    virtual void nextSceneExpected() {}
     // Called before drawing the first frame of a new scene: once that frame ends, the
     // images neither drawn in it nor prepared for it since the last scene began may go.
     virtual void beginScene() {}

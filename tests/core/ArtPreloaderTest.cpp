@@ -45,6 +45,8 @@ std::shared_ptr<Sprite> image(const std::string& name) {
 struct RecordingDevice : RenderDevice {
     std::map<std::string, int> made; // sprite name: prepare(make) calls
     int scenesBegun = 0;
+    int expectedTold = 0; // nextSceneExpected calls, with made.size() at the first
+    size_t madeWhenTold = 0;
     std::chrono::milliseconds makeTakes{0};
     void beginFrame(int, int, Color) override {}
     void drawQuad(const DrawQuad&) override {}
@@ -58,6 +60,9 @@ struct RecordingDevice : RenderDevice {
         return made.count(s.name) > 0;
     }
     void beginScene() override { ++scenesBegun; }
+    void nextSceneExpected() override {
+        if (expectedTold++ == 0) madeWhenTold = made.size();
+    }
 };
 
 struct ArtPreloaderTest : ::testing::Test {
@@ -129,6 +134,10 @@ TEST_F(ArtPreloaderTest, TheNextScenesArtIsMadeOnceWhileTheSceneBeforeShowsAndIt
     EXPECT_EQ(engine.art().left(), 2u);
     for (int i = 0; i < ArtPreloader::kSettleFrames; ++i) frame(device);
     EXPECT_TRUE(device.made.empty()); // the loading screen settles first
+    // The device hears of the next scene once, before anything is made for it, so it
+    // can give back what the loading screen hides first.
+    EXPECT_EQ(device.expectedTold, 1);
+    EXPECT_EQ(device.madeWhenTold, 0u);
     for (int i = 0; i < 5; ++i) frame(device);
     EXPECT_EQ(engine.art().left(), 0u);
     EXPECT_EQ(device.made, (std::map<std::string, int>{{"near", 1}, {"ui", 1}}));

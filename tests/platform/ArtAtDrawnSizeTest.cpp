@@ -239,41 +239,56 @@ TEST_F(SceneCacheTest, ANewSceneGivesBackWhatOnlyTheScenesBeforeItUsed) {
 }
 
 TEST_F(SceneCacheTest, WhatALoadingScreenHidesGoesWhileTheNextScenesArtIsKept) {
-    // "under" is drawn, then "cover" over the whole frame, then "bar" over that.
-    adopt("under", 4, 4, 1);
-    adopt("cover", 4, 4, 1);
-    adopt("bar", 4, 4, 1);
-    adopt("next", 4, 4, 1);
-    auto frame = [&] {
-        cache_->sourceTexture("under");
-        cache_->sourceTexture("cover");
-        cache_->drawnOverEverything("cover");
-        cache_->sourceTexture("bar");
-        cache_->endFrame();
-    };
-    // Not while nothing is being made for the next scene: a scene's own cover hides nothing.
-    for (std::uint64_t f = 0; f < 2 * ScaledTextureCache::kUnseenFrames; ++f) frame();
-    EXPECT_GE(cache_->sourceScale("under"), 0);
-    cache_->keepForNextScene("next");
-    for (std::uint64_t f = 0; f <= ScaledTextureCache::kUnseenFrames + 1; ++f) frame();
-    EXPECT_LT(cache_->sourceScale("under"), 0);
-    EXPECT_TRUE(cache_->hidden("under"));
-    for (const char* kept : {"cover", "bar", "next"}) {
-        SCOPED_TRACE(kept);
-        EXPECT_GE(cache_->sourceScale(kept), 0);
-        EXPECT_FALSE(cache_->hidden(kept));
+    // Told that the next scene comes before any of its art is made, what is hidden goes
+    // first; kept art alone starts it too.
+    for (const bool toldFirst : {true, false}) {
+        SCOPED_TRACE(toldFirst ? "told the next scene comes" : "art kept for the next scene");
+        cache_ = std::make_unique<ScaledTextureCache>(renderer_);
+        // "under" is drawn, then "cover" over the whole frame, then "bar" over that.
+        adopt("under", 4, 4, 1);
+        adopt("cover", 4, 4, 1);
+        adopt("bar", 4, 4, 1);
+        auto frame = [&] {
+            cache_->sourceTexture("under");
+            cache_->sourceTexture("cover");
+            cache_->drawnOverEverything("cover");
+            cache_->sourceTexture("bar");
+            cache_->endFrame();
+        };
+        // Not while no scene is coming: a scene's own cover hides nothing.
+        for (std::uint64_t f = 0; f < 2 * ScaledTextureCache::kUnseenFrames; ++f) frame();
+        EXPECT_GE(cache_->sourceScale("under"), 0);
+        if (toldFirst) {
+            cache_->expectNextScene();
+            for (std::uint64_t f = 0; f <= ScaledTextureCache::kUnseenFrames + 1; ++f) frame();
+            EXPECT_LT(cache_->sourceScale("under"), 0);
+        }
+        adopt("next", 4, 4, 1);
+        cache_->keepForNextScene("next");
+        for (std::uint64_t f = 0; f <= ScaledTextureCache::kUnseenFrames + 1; ++f) frame();
+        EXPECT_LT(cache_->sourceScale("under"), 0);
+        EXPECT_TRUE(cache_->hidden("under"));
+        for (const char* kept : {"cover", "bar", "next"}) {
+            SCOPED_TRACE(kept);
+            EXPECT_GE(cache_->sourceScale(kept), 0);
+            EXPECT_FALSE(cache_->hidden(kept));
+        }
+        cache_->beginScene();
+        EXPECT_FALSE(cache_->hidden("under"));
     }
-    cache_->beginScene();
-    EXPECT_FALSE(cache_->hidden("under"));
 }
 
 TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
     cache_->maxIdleFrames = 20;
     int loads = 0;
-    cache_->loader = [&loads](const std::string&, float& scale) {
+    cache_->loader = [&loads](const std::string&, float& scale, const ScaledTextureCache::PixelsFor& into) {
         ++loads;
         scale = 0.25f;
-        return surfaceOf(Pixels(16, 0xFFFFFFFF), 4, 4);
+        int pitch = 0;
+        std::uint32_t* px = into(4, 4, pitch);
+        if (!px) return false;
+        for (int y = 0; y < 4; ++y) std::fill_n(px + y * (pitch / 4), 4, 0xFFFFFFFFu);
+        return true;
     };
     bool opaque = false;
     ASSERT_NE(cache_->get("pulse", 3, 3, opaque), nullptr);

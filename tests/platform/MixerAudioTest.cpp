@@ -116,3 +116,50 @@ TEST(MixerAudio, EachSourceHasItsOwnChannel) {
 }
 
 } // namespace
+
+namespace {
+
+// Stopped clips go beyond the mixer's allowance, the ones played last staying; a playing
+// clip stays however large it is, and a clip that went plays again when asked.
+TEST(MixerAudio, StoppedClipsAreFreedAndDecodedAgain) {
+    EnvVar driver("SDL_AUDIODRIVER", "dummy");
+    TempDir dir;
+    const std::string music = dir.file("music.wav"), line = dir.file("line.wav"), tick = dir.file("tick.wav");
+    writeWav(music, 3);
+    writeWav(line, 1);
+    writeWav(tick, 0.02f);
+    auto backend = MixerAudio::open();
+    auto* mixer = dynamic_cast<MixerAudio*>(backend.get());
+    if (!mixer) GTEST_SKIP() << "the dummy sound driver did not open";
+    const int a = mixer->openChannel(), b = mixer->openChannel();
+
+    mixer->play(a, AudioClip{"music", music, 3}, 1, true);
+    const size_t musicBytes = mixer->decodedBytes();
+    mixer->idleBytes = musicBytes / 100; // room for the tick only
+    mixer->play(b, AudioClip{"line", line, 1}, 1, false);
+    EXPECT_TRUE(mixer->holds(music) && mixer->holds(line));
+
+    // The line stops: the next clip makes it go, while the music plays on.
+    mixer->stop(b);
+    mixer->play(b, AudioClip{"tick", tick, 0.02f}, 1, false);
+    EXPECT_FALSE(mixer->holds(line));
+    EXPECT_TRUE(mixer->holds(music));
+    EXPECT_TRUE(mixer->channelPlaying(a));
+
+    // The tick ends by itself and, small, stays decoded when the next clip starts.
+    for (int i = 0; i < 100 && mixer->channelPlaying(b); ++i) SDL_Delay(10);
+    ASSERT_FALSE(mixer->channelPlaying(b));
+    mixer->play(b, AudioClip{"line", line, 1}, 1, false);
+    EXPECT_TRUE(mixer->holds(tick));
+    EXPECT_TRUE(mixer->holds(line));
+    EXPECT_TRUE(mixer->channelPlaying(b));
+
+    // The music gives way to the line once it stops; the line, playing, stays.
+    mixer->stop(a);
+    EXPECT_FALSE(mixer->holds(music));
+    EXPECT_TRUE(mixer->channelPlaying(b));
+    mixer->play(a, AudioClip{"music", music, 3}, 1, true);
+    EXPECT_TRUE(mixer->channelPlaying(a));
+}
+
+} // namespace

@@ -50,6 +50,13 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
     if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH) return nullptr;
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
+    if (shrinkRowsByAreaInto(srcW, srcH, next, w, h, static_cast<std::uint32_t*>(dst->pixels), dst->pitch)) return dst;
+    SDL_FreeSurface(dst);
+    return nullptr;
+}
+
+bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int h, std::uint32_t* out, int pitch) {
+    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !out || pitch < w * 4) return false;
     const std::vector<Span> xs = spans(srcW, w);
     const double step = static_cast<double>(srcH) / h;
     std::vector<std::uint32_t> row(static_cast<size_t>(srcW));
@@ -59,10 +66,7 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
     std::vector<float> sum(across.size(), 0.0f), after(across.size(), 0.0f);
     int dy = 0;
     for (int sy = 0; sy < srcH && dy < h; ++sy) {
-        if (!next(row.data())) {
-            SDL_FreeSurface(dst);
-            return nullptr;
-        }
+        if (!next(row.data())) return false;
         for (int dx = 0; dx < w; ++dx) {
             const Span& sx = xs[static_cast<size_t>(dx)];
             float a = 0, r = 0, g = 0, b = 0;
@@ -85,16 +89,14 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
         if (rest > 0 && dy + 1 < h)
             for (size_t i = 0; i < after.size(); ++i) after[i] += rest * across[i];
         if ((dy + 1) * step <= sy + 1 + 1e-9 || sy == srcH - 1) {
-            writeRow(sum,
-                     reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
-                                               static_cast<ptrdiff_t>(dy) * dst->pitch),
+            writeRow(sum, reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(out) + static_cast<ptrdiff_t>(dy) * pitch),
                      w);
             std::swap(sum, after);
             std::fill(after.begin(), after.end(), 0.0f);
             ++dy;
         }
     }
-    return dst;
+    return dy == h;
 }
 
 SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h) {

@@ -21,6 +21,10 @@ using RowReader = std::function<bool(std::uint32_t* row)>;
 // time. Null when the sizes are unusable, a row cannot be read or memory runs out.
 SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, int h);
 
+// The same written to w x h ARGB8888 pixels at `out`, `pitch` bytes a row (a locked
+// texture's, say); false where the above is null, with the pixels then undefined.
+bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int h, std::uint32_t* out, int pitch);
+
 // The same from an ARGB8888 surface.
 SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h);
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace ld {
 
@@ -31,8 +34,7 @@ void MixerAudio::resumeAll() { Mix_Resume(-1); }
 
 MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
-    for (auto& [file, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [file, clip] : chunks_) Mix_FreeChunk(clip.chunk);
     Mix_CloseAudio();
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -65,26 +67,66 @@ void MixerAudio::closeChannel(int channel) {
 }
 
 Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
-    if (clip.file.empty()) return nullptr;
+    if (clip.file.empty() || failed_.count(clip.file)) return nullptr;
     auto it = chunks_.find(clip.file);
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
-    if (!chunk) debugLog("sound: cannot load " + clip.file + ": " + Mix_GetError());
-    chunks_[clip.file] = chunk;
-    return chunk;
+    if (it == chunks_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+        if (!chunk) {
+            debugLog("sound: cannot load " + clip.file + ": " + Mix_GetError());
+            failed_.insert(clip.file);
+            return nullptr;
+        }
+        it = chunks_.emplace(clip.file, Clip{chunk, 0}).first;
+    }
+    it->second.played = ++plays_;
+    return it->second.chunk;
+}
+
+bool MixerAudio::inUse(const Mix_Chunk* chunk) const {
+    // A paused channel counts as playing too.
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_GetChunk(ch) == chunk && Mix_Playing(ch) != 0) return true;
+    return false;
+}
+
+void MixerAudio::releaseStopped() {
+    std::vector<std::pair<std::uint64_t, std::string>> stopped;
+    for (const auto& [file, clip] : chunks_)
+        if (!inUse(clip.chunk)) stopped.emplace_back(clip.played, file);
+    std::sort(stopped.begin(), stopped.end(), std::greater<>());
+    size_t kept = 0;
+    for (const auto& [played, file] : stopped) {
+        auto it = chunks_.find(file);
+        kept += it->second.chunk->alen;
+        if (kept <= idleBytes) continue;
+        Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+}
+
+bool MixerAudio::holds(const std::string& file) const { return chunks_.count(file) > 0; }
+
+size_t MixerAudio::decodedBytes() const {
+    size_t sum = 0;
+    for (const auto& [file, clip] : chunks_) sum += clip.chunk->alen;
+    return sum;
 }
 
 void MixerAudio::play(int channel, const AudioClip& clip, float volume, bool loop) {
     if (!valid(channel)) return;
     Mix_HaltChannel(channel);
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
-    setVolume(channel, volume);
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    if (Mix_Chunk* chunk = chunkFor(clip)) {
+        setVolume(channel, volume);
+        Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    }
+    // Once it plays, so that it is not among the stopped clips however large it is.
+    releaseStopped();
 }
 
 void MixerAudio::stop(int channel) {
-    if (valid(channel)) Mix_HaltChannel(channel);
+    if (!valid(channel)) return;
+    Mix_HaltChannel(channel);
+    releaseStopped();
 }
 
 void MixerAudio::setVolume(int channel, float volume) {

@@ -1,12 +1,22 @@
 // Sound through SDL_mixer: one mixer channel per audio source, so sources play side by
-// side and a new clip on one source cuts only that one. Clips (OGG or WAV) are loaded on
-// their first play and kept by file. Volume 0..1 maps to the mixer's 0..128.
+// side and a new clip on one source cuts only that one. Volume 0..1 maps to the mixer's
+// 0..128.
+//
+// Clips (OGG or WAV) are decoded when they are played. A decoded clip costs its whole
+// length in samples (a spoken line of five seconds near 1 MB, a music track several), so
+// once a clip has stopped it is kept only while the clips stopped since take less than
+// idleBytes, the least lately played going first: short sounds played again and again
+// stay decoded, a spoken line or a music track left behind goes, and is decoded again
+// when it is next played.
 #pragma once
 
 #include "core/Audio.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,16 +44,30 @@ public:
 
     // True while the mixer plays something on the channel.
     bool channelPlaying(int channel) const;
+    // Whether the file's clip is decoded now, and the bytes of all decoded clips.
+    bool holds(const std::string& file) const;
+    size_t decodedBytes() const;
+
+    size_t idleBytes = size_t{2} << 20;
 
 private:
     MixerAudio() = default;
     bool valid(int channel) const;
     Mix_Chunk* chunkFor(const AudioClip& clip);
+    bool inUse(const Mix_Chunk* chunk) const;
+    // Frees stopped clips beyond idleBytes (the ones played last stay).
+    void releaseStopped();
 
     int channels_ = 0;          // ids handed out so far: 0 .. channels_-1
     std::vector<int> free_;     // closed ids, reused first
     std::vector<bool> open_;
-    std::map<std::string, Mix_Chunk*> chunks_; // null: the file failed; not retried
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        std::uint64_t played = 0; // when it was last played, counted in plays
+    };
+    std::map<std::string, Clip> chunks_;
+    std::set<std::string> failed_; // not tried again
+    std::uint64_t plays_ = 0;
 };
 
 } // namespace ld

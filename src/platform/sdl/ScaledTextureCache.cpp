@@ -17,17 +17,18 @@ ScaledTextureCache::~ScaledTextureCache() {
 }
 
 namespace {
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 bool allOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
+    const bool opaque = allOpaque(s->pixels, s->w, s->h, s->pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
 }
@@ -49,12 +50,7 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
         seen_.push_back(&it->second);
         return &it->second;
     }
-    float scale = 1;
-    if (SDL_Surface* made = loader ? loader(file, scale) : nullptr) {
-        if (!adoptAtDrawnSize(file, made, scale)) return nullptr;
-        seen_.push_back(&sources_[file]);
-        return &sources_[file];
-    }
+    if (Source* s = made(file)) return s;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -63,6 +59,55 @@ ScaledTextureCache::Source* ScaledTextureCache::source(const std::string& file) 
     adopt(file, argb);
     seen_.push_back(&sources_[file]);
     return &sources_[file];
+}
+
+ScaledTextureCache::Source* ScaledTextureCache::made(const std::string& file) {
+    if (!loader) return nullptr;
+    SDL_Texture* tex = nullptr;
+    void* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    const PixelsFor into = [&](int width, int height, int& rowBytes) -> std::uint32_t* {
+        if (tex || width <= 0 || height <= 0) return nullptr;
+        // Streaming, so that its pixels can be read back to make copies of other sizes.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        if (!tex) return nullptr;
+        w = width, h = height, rowBytes = pitch;
+        return static_cast<std::uint32_t*>(pixels);
+    };
+    float scale = 1;
+    const bool done = loader(file, scale, into);
+    if (!tex) return nullptr;
+    const bool opaque = done && allOpaque(pixels, w, h, pitch);
+    SDL_UnlockTexture(tex);
+    if (!done) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    keep(file, tex, w, h, scale, opaque);
+    seen_.push_back(&sources_[file]);
+    return &sources_[file];
+}
+
+void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque) {
+    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
+    Source s;
+    s.texture = tex;
+    s.w = w;
+    s.h = h;
+    s.scale = scale;
+    s.opaque = opaque;
+    s.lastUse = frame_;
+    s.lastSeen = frame_;
+    s.scene = scene_;
+    s.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    bytes_ += s.bytes;
+    sources_[file] = s;
 }
 
 void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
@@ -83,34 +128,15 @@ void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
 
 bool ScaledTextureCache::adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale) {
     if (!argb) return false;
-    if (auto it = sources_.find(file); it != sources_.end()) drop(it);
-    // Streaming, so that its pixels can be read back to make copies of other sizes.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
                                          argb->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
     }
-    if (!tex) {
-        SDL_FreeSurface(argb);
-        return false;
-    }
-    Source s;
-    s.texture = tex;
-    s.w = argb->w;
-    s.h = argb->h;
-    s.scale = scale;
-    s.opaque = allOpaque(argb);
-    s.lastUse = frame_;
-    s.lastSeen = frame_;
-    s.scene = scene_;
-    s.bytes = sizeOf(argb);
+    if (tex) keep(file, tex, argb->w, argb->h, scale, allOpaque(argb));
     SDL_FreeSurface(argb);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    bytes_ += s.bytes;
-    sources_[file] = s;
-    return true;
+    return tex != nullptr;
 }
 
 float ScaledTextureCache::sourceScale(const std::string& file) const {
@@ -208,28 +234,39 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
             entries_.erase(oldest);
         }
     }
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return nullptr;
-    bool ok = false;
-    if (src->surface) {
-        SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
-        ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
-    } else {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
-            if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
-                                                                       SDL_PIXELFORMAT_ARGB8888)) {
-                SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-                ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
-                SDL_FreeSurface(view);
-            }
-            SDL_UnlockTexture(src->texture);
-        }
-    }
-    SDL_Texture* tex = ok ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
+    // Scaled straight into the copy's own pixels: a copy the size of the screen is never
+    // held twice while it is made.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!tex) return nullptr;
+    bool ok = false;
+    void* out = nullptr;
+    int outPitch = 0;
+    SDL_Surface* scaled = nullptr;
+    if (SDL_LockTexture(tex, nullptr, &out, &outPitch) == 0) {
+        scaled = SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, SDL_PIXELFORMAT_ARGB8888);
+        if (scaled && src->surface) {
+            SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
+            ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
+        } else if (scaled) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
+                if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
+                                                                           SDL_PIXELFORMAT_ARGB8888)) {
+                    SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+                    ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
+                    SDL_FreeSurface(view);
+                }
+                SDL_UnlockTexture(src->texture);
+            }
+        }
+        if (scaled) SDL_FreeSurface(scaled);
+        SDL_UnlockTexture(tex);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
     Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4};
     bytes_ += e.bytes;
     entries_[key] = e;

@@ -56,13 +56,21 @@ public:
     SDL_Texture* sourceTexture(const std::string& file);
     // Forgets the file's source and copies (to make them again larger).
     void forget(const std::string& file);
-    // Makes a source again when it has gone: the surface, ARGB8888, shrunk to the scale
-    // it reports, or null (then the file is decoded at full size).
-    std::function<SDL_Surface*(const std::string& file, float& scale)> loader;
+    // Where a loader puts the picture it makes: room for w x h ARGB8888 pixels, `pitch`
+    // bytes a row, in the texture that will be kept (null when there is none). Asked
+    // for once.
+    using PixelsFor = std::function<std::uint32_t*(int w, int h, int& pitch)>;
+    // Makes a source again when it has gone, shrunk to the scale it reports, written
+    // straight into the kept texture: a large picture is never held twice. False when
+    // it cannot (then the file is decoded at full size).
+    std::function<bool(const std::string& file, float& scale, const PixelsFor& into)> loader;
 
     void beginScene();
     // Keeps the file's source and copies for the scene that begins next.
     void keepForNextScene(const std::string& file);
+    // The next scene's art is about to be kept: what is hidden from now on goes
+    // (drawnOverEverything), before the first of it is made.
+    void expectNextScene() { keepingForNext_ = true; }
     // Gives back what neither the current scene nor the next one has used or kept.
     void releaseOld();
     // The file's copy just drawn covers the whole frame: what was drawn before it in this
@@ -103,6 +111,8 @@ private:
         size_t bytes = 0;
     };
     Source* source(const std::string& file);
+    Source* made(const std::string& file);
+    void keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque);
     void drop(std::unordered_map<std::string, Source>::iterator it);
 
     SDL_Renderer* renderer_;

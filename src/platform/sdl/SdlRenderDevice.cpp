@@ -48,9 +48,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
     if (scaled_ && keepArt_) scaled_->maxIdleFrames = 60;
     if (scaled_ && keepArt_)
-        scaled_->loader = [this](const std::string& file, float& scale) {
+        scaled_->loader = [this](const std::string& file, float& scale, const ScaledTextureCache::PixelsFor& into) {
             auto it = ppuOf_.find(file);
-            return loadAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, scale);
+            return decodeAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, scale, into);
         };
 }
 
@@ -84,10 +84,29 @@ float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
 }
 
 SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
+    SDL_Surface* made = nullptr;
+    const bool done =
+        decodeAtDrawnSize(file, pixelsPerUnit, scale, [&made](int w, int h, int& pitch) -> std::uint32_t* {
+            if (made) return nullptr;
+            made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!made) return nullptr;
+            pitch = made->pitch;
+            return static_cast<std::uint32_t*>(made->pixels);
+        });
+    if (done) return made;
+    if (made) SDL_FreeSurface(made);
+    return nullptr;
+}
+
+bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale,
+                                        const ScaledTextureCache::PixelsFor& into) {
     scale = 1;
     const float want = wantedScale(pixelsPerUnit);
     auto sizeFor = [want](int full) {
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
+    };
+    auto rowOf = [](std::uint32_t* pixels, int pitch, int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
     };
 #ifdef LD_HAVE_LIBPNG
     // Decoded a row at a time straight into the image kept: a picture made for the
@@ -96,35 +115,44 @@ SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pix
     if (PngRows png(file); png.ok()) {
         const int w = std::min(sizeFor(png.width()), png.width());
         const int h = std::min(sizeFor(png.height()), png.height());
+        int pitch = 0;
+        std::uint32_t* out = into(w, h, pitch);
+        if (!out) return false;
         if (w < png.width() || h < png.height()) {
-            if (SDL_Surface* small = shrinkRowsByArea(
-                    png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h)) {
-                scale = want;
-                return small;
-            }
-        } else if (SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            bool ok = true;
-            for (int y = 0; y < h && ok; ++y)
-                ok = png.next(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(full->pixels) +
-                                                               static_cast<ptrdiff_t>(y) * full->pitch));
-            if (ok) return full;
-            SDL_FreeSurface(full);
+            scale = want;
+            return shrinkRowsByAreaInto(
+                png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h, out, pitch);
         }
+        bool ok = true;
+        for (int y = 0; y < h && ok; ++y) ok = png.next(rowOf(out, pitch, y));
+        return ok;
     }
 #endif
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
-    if (!argb) return nullptr;
+    if (!argb) return false;
     // Kept at the size it is drawn: a full-screen picture made for the largest screens
     // costs a quarter of its memory in a window half as high.
     const int w = sizeFor(argb->w), h = sizeFor(argb->h);
-    if (w >= argb->w && h >= argb->h) return argb;
-    SDL_Surface* small = shrinkByArea(argb, std::min(w, argb->w), std::min(h, argb->h));
-    if (!small) return argb;
+    SDL_Surface* small = w < argb->w || h < argb->h ? shrinkByArea(argb, std::min(w, argb->w), std::min(h, argb->h))
+                                                    : nullptr;
+    if (small) {
+        SDL_FreeSurface(argb);
+        argb = small;
+        scale = want;
+    }
+    int pitch = 0;
+    std::uint32_t* out = into(argb->w, argb->h, pitch);
+    if (out) {
+        if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y)
+            std::copy_n(rowOf(static_cast<std::uint32_t*>(argb->pixels), argb->pitch, y), argb->w,
+                        rowOf(out, pitch, y));
+        if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    }
     SDL_FreeSurface(argb);
-    scale = want;
-    return small;
+    return out != nullptr;
 }
 
 SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
@@ -236,6 +264,10 @@ void SdlRenderDevice::beginScene() {
     ++scene_;
     sceneBegan_ = true;
     if (keepsDrawnSize()) scaled_->beginScene();
+}
+
+void SdlRenderDevice::nextSceneExpected() {
+    if (keepsDrawnSize()) scaled_->expectNextScene();
 }
 
 void SdlRenderDevice::releaseOldArt() {

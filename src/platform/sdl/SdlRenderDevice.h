@@ -55,6 +55,7 @@ public:
     // images from files that only the scenes before it drew are given back; they are made
     // again if they are drawn later.
     void beginScene() override;
+    void nextSceneExpected() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     TextRenderer& text() { return *text_; }
@@ -68,6 +69,8 @@ private:
     float wantedScale(float pixelsPerUnit) const;
     bool keepsDrawnSize() const { return keepArt_ && scaled_; }
     SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
+    bool decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale,
+                           const ScaledTextureCache::PixelsFor& into);
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
     void clearNow();
