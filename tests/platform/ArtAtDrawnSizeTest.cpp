@@ -211,6 +211,41 @@ TEST_F(SceneCacheTest, ASourceKeptAtItsDrawnSizeIsItsOwnCopyAndOtherSizesComeFro
     EXPECT_EQ(static_cast<std::uint32_t*>(target_->pixels)[0] & 0xFFFFFF, 0x336699u);
 }
 
+TEST_F(SceneCacheTest, APartlySeenCopyHoldsOnlyItsPartUntilItMoves) {
+    // Red on the left half, blue on the right.
+    Pixels px(8 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) px[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0xFFFF0000u : 0xFF0000FFu;
+    ASSERT_TRUE(cache_->adoptAtDrawnSize("wide", surfaceOf(px, 8, 4), 1.0f));
+    const size_t source = cache_->bytes();
+    const ScaledTextureCache::Part right{8, 0, 8, 8};
+    bool opaque = false;
+    SDL_Texture* part = cache_->getPart("wide", 16, 8, right, opaque);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(cache_->bytes(), source + 8 * 8 * 4);
+    EXPECT_EQ(cache_->partOf("wide", 16, 8), right);
+    int w = 0, h = 0;
+    SDL_QueryTexture(part, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    SDL_Rect to{0, 0, 8, 8};
+    SDL_RenderCopy(renderer_, part, nullptr, &to);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(static_cast<std::uint32_t*>(target_->pixels)[y * (target_->pitch / 4) + x], 0xFF0000FFu)
+                << x << "," << y;
+    // The same part again is the same texture.
+    EXPECT_EQ(cache_->getPart("wide", 16, 8, right, opaque), part);
+    // Moved: made whole once, and whole it stays wherever it is seen from.
+    const ScaledTextureCache::Part whole{0, 0, 16, 8};
+    SDL_Texture* all = cache_->getPart("wide", 16, 8, {4, 0, 8, 8}, opaque);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(cache_->partOf("wide", 16, 8), whole);
+    EXPECT_EQ(cache_->bytes(), source + 16 * 8 * 4);
+    EXPECT_EQ(cache_->getPart("wide", 16, 8, right, opaque), all);
+    EXPECT_EQ(cache_->partOf("wide", 16, 8), whole);
+}
+
 TEST_F(SceneCacheTest, ANewSceneGivesBackWhatOnlyTheScenesBeforeItUsed) {
     struct Case {
         const char* name;

@@ -204,7 +204,22 @@ void ScaledTextureCache::releaseOld() {
 }
 
 SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool& opaque) {
+    return getPart(file, w, h, Part{0, 0, w, h}, opaque);
+}
+
+SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, Part part, bool& opaque) {
+    if (part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > w || part.y + part.h > h)
+        part = Part{0, 0, w, h};
     const auto key = std::make_tuple(file, w, h);
+    if (auto it = entries_.find(key);
+        it != entries_.end() && !(it->second.part == part) && !(it->second.part == Part{0, 0, w, h})) {
+        // It has moved: from now on it is kept whole, so that it is not scaled again
+        // frame after frame.
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        part = Part{0, 0, w, h};
+    }
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = frame_;
         it->second.scene = std::max(it->second.scene, scene_);
@@ -236,17 +251,30 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     }
     // Scaled straight into the copy's own pixels: a copy the size of the screen is never
     // held twice while it is made.
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.w,
+                                         part.h);
     if (!tex) return nullptr;
+    // Only the part asked for: the source pixels under it, to the nearest whole pixel
+    // (within a pixel of where the whole copy would put them).
+    const bool whole = part == Part{0, 0, w, h};
+    SDL_Rect from{0, 0, src->w, src->h};
+    if (!whole) {
+        const double sx = static_cast<double>(src->w) / w, sy = static_cast<double>(src->h) / h;
+        from.x = std::clamp(static_cast<int>(std::lround(part.x * sx)), 0, src->w - 1);
+        from.y = std::clamp(static_cast<int>(std::lround(part.y * sy)), 0, src->h - 1);
+        from.w = std::clamp(static_cast<int>(std::lround((part.x + part.w) * sx)), from.x + 1, src->w) - from.x;
+        from.h = std::clamp(static_cast<int>(std::lround((part.y + part.h) * sy)), from.y + 1, src->h) - from.y;
+    }
+    const SDL_Rect* fromRect = whole ? nullptr : &from;
     bool ok = false;
     void* out = nullptr;
     int outPitch = 0;
     SDL_Surface* scaled = nullptr;
     if (SDL_LockTexture(tex, nullptr, &out, &outPitch) == 0) {
-        scaled = SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, SDL_PIXELFORMAT_ARGB8888);
+        scaled = SDL_CreateRGBSurfaceWithFormatFrom(out, part.w, part.h, 32, outPitch, SDL_PIXELFORMAT_ARGB8888);
         if (scaled && src->surface) {
             SDL_SetSurfaceBlendMode(src->surface, SDL_BLENDMODE_NONE);
-            ok = SDL_SoftStretchLinear(src->surface, nullptr, scaled, nullptr) == 0;
+            ok = SDL_SoftStretchLinear(src->surface, fromRect, scaled, nullptr) == 0;
         } else if (scaled) {
             void* pixels = nullptr;
             int pitch = 0;
@@ -254,7 +282,7 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
                 if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
                                                                            SDL_PIXELFORMAT_ARGB8888)) {
                     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-                    ok = SDL_SoftStretchLinear(view, nullptr, scaled, nullptr) == 0;
+                    ok = SDL_SoftStretchLinear(view, fromRect, scaled, nullptr) == 0;
                     SDL_FreeSurface(view);
                 }
                 SDL_UnlockTexture(src->texture);
@@ -267,10 +295,15 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4};
+    Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(part.w) * static_cast<size_t>(part.h) * 4, part};
     bytes_ += e.bytes;
     entries_[key] = e;
     return tex;
+}
+
+ScaledTextureCache::Part ScaledTextureCache::partOf(const std::string& file, int w, int h) const {
+    auto it = entries_.find(std::make_tuple(file, w, h));
+    return it == entries_.end() ? Part{0, 0, w, h} : it->second.part;
 }
 
 void ScaledTextureCache::endFrame() {

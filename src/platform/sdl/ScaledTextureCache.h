@@ -42,6 +42,17 @@ public:
     // The image in `file` scaled to w x h pixels, or null when it cannot be made.
     // `opaque` tells whether every pixel of it is fully opaque.
     SDL_Texture* get(const std::string& file, int w, int h, bool& opaque);
+    // Where a copy is only partly seen (a picture larger than the screen), just that
+    // part of it: the texture holds the part's pixels only. A copy whose part changes
+    // (it moves) is made whole from then on.
+    struct Part {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Part&) const = default;
+    };
+    SDL_Texture* getPart(const std::string& file, int w, int h, Part part, bool& opaque);
+    // The part of the w x h copy of `file` its texture holds (all of it when there is
+    // no copy).
+    Part partOf(const std::string& file, int w, int h) const;
     // Takes the image of `file` already decoded (ARGB8888) as the source of its copies,
     // so that the file is not decoded again; the cache frees it.
     void adopt(const std::string& file, SDL_Surface* argb);
@@ -109,6 +120,7 @@ private:
         std::uint64_t lastUse = 0;
         std::uint64_t scene = 0;
         size_t bytes = 0;
+        Part part;
     };
     Source* source(const std::string& file);
     Source* made(const std::string& file);

@@ -361,8 +361,16 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
         const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
+        // In a window, a copy larger than the screen (a loading screen's picture made
+        // for the widest shapes) is made only as far as it is seen.
+        ScaledTextureCache::Part part{0, 0, px.w, px.h};
+        if (keepsDrawnSize() && flip == SDL_FLIP_NONE) {
+            const int left = std::max(px.x, 0), top = std::max(px.y, 0);
+            const int right = std::min(px.x + px.w, outW), bottom = std::min(px.y + px.h, outH);
+            if (right > left && bottom > top) part = {left - px.x, top - px.y, right - left, bottom - top};
+        }
         bool opaque = false;
-        if (SDL_Texture* pre = sane ? scaled_->get(q.sprite->file, px.w, px.h, opaque) : nullptr) {
+        if (SDL_Texture* pre = sane ? scaled_->getPart(q.sprite->file, px.w, px.h, part, opaque) : nullptr) {
             const bool covers = opaque && c.a == 255 && px.x <= 0 && px.y <= 0 && px.x + px.w >= outW &&
                                 px.y + px.h >= outH;
             if (covers) {
@@ -374,10 +382,11 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
-            const int done = flip == SDL_FLIP_NONE
-                                 ? SDL_RenderCopy(renderer_, pre, nullptr, &px)
-                                 : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
-                                                    static_cast<SDL_RendererFlip>(flip));
+            const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, px.w, px.h);
+            const SDL_Rect to{px.x + held.x, px.y + held.y, held.w, held.h};
+            const int done = flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
+                                                   : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
+                                                                      static_cast<SDL_RendererFlip>(flip));
             if (done == 0) ++quads_;
             return true;
         }
