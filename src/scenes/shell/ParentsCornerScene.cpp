@@ -16,6 +16,7 @@
 #include "shell/ParentsCornerController.h"
 #include "shell/PlayTimeController.h"
 #include "shell/SceneLoader.h"
+#include "shell/ScreenVoice.h"
 
 #include <algorithm>
 #include <string>
@@ -44,18 +45,11 @@ void cover(Scene& s, const std::string& path, Color tint = Color::white()) {
 }
 
 // A voice line once the scene runs (the audio object of an earlier scene is found by then).
+// The screen's words, spoken as it opens.
 void speakOnStart(Scene& s, const std::string& path) {
-    auto* voice = s.createObject("Voice")->addComponent<Animator>();
-    voice->onUpdate = [path, done = false](Animator&, float) mutable {
-        if (done) return;
-        done = true;
-        GameObject* v = findObject("Sound&MusicManager");
-        if (!v || !soundIsOn()) return;
-        if (auto* src = v->getComponent<AudioSource>()) {
-            src->clip = loadClip(path + std::to_string(prefs().getInt(std::string(keys::kGameCharacter))));
-            src->play();
-        }
-    };
+    auto* voice = s.createObject("Voice")->addComponent<ScreenVoice>();
+    voice->line = path;
+    voice->delay = 0;
 }
 
 // The "on" button of a setting with its "off" face (child 0) over it; the controller
