@@ -7,6 +7,9 @@
 #include "core/SceneDrawer.h"
 #include "core/UI.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace ld;
 using namespace ld::test;
 
@@ -288,3 +291,85 @@ TEST_F(SceneDrawerTest, TextureSurvivesItsDeviceGoingFirst) {
 }
 
 } // namespace
+
+// A level's background is opaque bands as wide as the screen: the frame is cleared only
+// where they leave it bare, and what an earlier frame drew there never shows through.
+TEST_F(SceneDrawerTest, OpaqueBandsAreClearedAroundNotUnder) {
+    camera->background = Color::rgb(0x0B3D5C);
+    const Rgb sea{0x0B, 0x3D, 0x5C};
+    struct Band {
+        float y, height; // world units; the view runs from y = -5 to 5
+    };
+    struct Case {
+        const char* name;
+        std::vector<Band> bands;
+        std::vector<int> bareRows; // in pixels from the top
+        std::vector<int> coveredRows;
+    } cases[] = {
+        {"one band over the top half", {{2.5f, 5}}, {60, 99}, {0, 45}},
+        {"two bands with a gap between", {{3.5f, 3}, {-3.5f, 3}}, {30, 50, 69}, {0, 25, 75, 99}},
+        {"two bands meeting", {{2.5f, 5}, {-2.5f, 5}}, {}, {0, 49, 50, 99}},
+        {"a band half above the frame", {{5, 4}}, {30, 99}, {0, 15}},
+        {"a band above the frame only", {{8, 2}}, {0, 50, 99}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = engine.createObject("bands");
+        // What a frame before drew in the sea: it must be cleared away.
+        GameObject* stale = spriteObject("stale", solid(20, 10), {0, 0, 5}, Color{1, 0, 0, 1}, -10);
+        ASSERT_TRUE(shoot());
+        stale->setActive(false);
+        for (const Band& b : c.bands) {
+            GameObject* o = spriteObject("band", quadrants, {0, b.y, 0}, Color::white(), 0, parent);
+            o->setLocalScale({6, b.height / 4, 1}); // 24 units wide: past both sides
+        }
+        // A translucent fish over the bare sea blends over the sea colour.
+        spriteObject("fish", solid(1, 1), {-9, -4.5f, -1}, Color{1, 1, 1, 0.5f}, 5, parent);
+        auto img = shoot();
+        ASSERT_TRUE(img && img->ok());
+        for (int row : c.bareRows) {
+            EXPECT_TRUE(img->at(100, row).near(sea, 1)) << "row " << row << ": " << img->at(100, row);
+            EXPECT_EQ(img->alphaAt(100, row), 255);
+        }
+        for (int row : c.coveredRows) EXPECT_FALSE(img->at(100, row).near(sea, 8)) << "row " << row;
+        const bool fishOverSea = std::find(c.bareRows.begin(), c.bareRows.end(), 99) != c.bareRows.end();
+        if (fishOverSea) {
+            EXPECT_TRUE(img->at(5, 95).near({133, 158, 173}, 2)) << img->at(5, 95);
+        }
+        parent->setActive(false);
+    }
+}
+
+// Pictures are blended into the frame directly: one that reaches past an edge is cut
+// there, and the part inside lands where it would whole.
+TEST_F(SceneDrawerTest, TranslucentPicturesPastTheEdgesAreCutThere) {
+    auto half = std::make_shared<Sprite>(*quadrants);
+    half->name = "half";
+    half->file = dir.file("half.png");
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = x < 4 ? 0x80FF0000u : 0x00000000u;
+        ASSERT_EQ(IMG_SavePNG(s, half->file.c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    struct Case {
+        const char* name;
+        Vec3 at;
+        int insideX, insideY; // a pixel under the picture's left (red) half
+    } cases[] = {
+        {"past the left edge", {-9, 0, 0}, 2, 50},
+        {"past the top edge", {-5, 5.5f, 0}, 40, 2},
+        {"past the right and bottom edges", {9.5f, -5, 0}, 185, 97},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = spriteObject("half", half, c.at);
+        auto img = shoot();
+        ASSERT_TRUE(img && img->ok());
+        EXPECT_TRUE(img->at(c.insideX, c.insideY).near({128, 0, 0}, 2)) << img->at(c.insideX, c.insideY);
+        o->setActive(false);
+    }
+}

@@ -23,8 +23,10 @@ HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options)
         debugLog(std::string("headless: cannot make the offscreen frame: ") + SDL_GetError());
         return;
     }
-    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_)) device_ = std::make_unique<SdlRenderDevice>(r);
-    else debugLog(std::string("headless: cannot draw offscreen: ") + SDL_GetError());
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_)) {
+        device_ = std::make_unique<SdlRenderDevice>(r);
+        device_->drawsInto(surface_);
+    } else debugLog(std::string("headless: cannot draw offscreen: ") + SDL_GetError());
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

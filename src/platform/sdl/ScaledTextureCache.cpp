@@ -34,7 +34,26 @@ bool allOpaque(SDL_Surface* s) {
 }
 
 size_t sizeOf(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h); }
+
+void mirrorPixels(Uint8* pixels, int w, int h, int pitch, int mirror) {
+    if (mirror & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+            std::reverse(row, row + w);
+        }
+    if (mirror & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(pixels + static_cast<ptrdiff_t>(y) * pitch,
+                             pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(w) * 4,
+                             pixels + static_cast<ptrdiff_t>(h - 1 - y) * pitch);
+}
 } // namespace
+
+void ScaledTextureCache::dropEntry(Entries::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+}
 
 void ScaledTextureCache::drop(std::unordered_map<std::string, Source>::iterator it) {
     bytes_ -= it->second.bytes;
@@ -167,35 +186,21 @@ void ScaledTextureCache::forget(const std::string& file) {
                                    return it != sources_.end() && &it->second == s;
                                }),
                 seen_.end());
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (std::get<0>(it->first) != file) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        bytes_ -= it->second.bytes;
-        it = entries_.erase(it);
-    }
+    for (auto it = firstOf(file); it != entries_.end() && it->first.file == file;) dropEntry(it++);
     if (auto it = sources_.find(file); it != sources_.end()) drop(it);
 }
 
 void ScaledTextureCache::keepForNextScene(const std::string& file) {
     keepingForNext_ = true;
     if (auto it = sources_.find(file); it != sources_.end()) it->second.scene = scene_ + 1;
-    for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
-         it != entries_.end() && std::get<0>(it->first) == file; ++it)
+    for (auto it = firstOf(file); it != entries_.end() && it->first.file == file; ++it)
         it->second.scene = scene_ + 1;
 }
 
 void ScaledTextureCache::releaseOld() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.scene >= scene_) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        bytes_ -= it->second.bytes;
-        it = entries_.erase(it);
+        auto here = it++;
+        if (here->second.scene < scene_) dropEntry(here);
     }
     for (auto it = sources_.begin(); it != sources_.end();) {
         auto here = it++;
@@ -207,20 +212,21 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     return getPart(file, w, h, Part{0, 0, w, h}, opaque);
 }
 
-SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, Part part, bool& opaque) {
-    if (part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > w || part.y + part.h > h)
+SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, Part part, bool& opaque,
+                                         int mirror) {
+    if (mirror || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > w ||
+        part.y + part.h > h)
         part = Part{0, 0, w, h};
-    const auto key = std::make_tuple(file, w, h);
-    if (auto it = entries_.find(key);
-        it != entries_.end() && !(it->second.part == part) && !(it->second.part == Part{0, 0, w, h})) {
+    const KeyView key(file, w, h, mirror);
+    auto it = entries_.find(key);
+    if (it != entries_.end() && !(it->second.part == part) && !(it->second.part == Part{0, 0, w, h})) {
         // It has moved: from now on it is kept whole, so that it is not scaled again
         // frame after frame.
-        SDL_DestroyTexture(it->second.texture);
-        bytes_ -= it->second.bytes;
-        entries_.erase(it);
+        dropEntry(it);
+        it = entries_.end();
         part = Part{0, 0, w, h};
     }
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    if (it != entries_.end()) {
         it->second.lastUse = frame_;
         it->second.scene = std::max(it->second.scene, scene_);
         // A scene that draws a copy keeps its source too.
@@ -234,20 +240,17 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
     Source* src = source(file);
     if (!src) return nullptr;
     opaque = src->opaque;
-    if (src->texture && src->w == w && src->h == h) return src->texture;
+    // Drawn at the size it was made for, the source is its own copy.
+    const bool itself = src->texture && src->w == w && src->h == h;
+    if (itself && !mirror) return src->texture;
     if (maxIdleFrames > 0) {
         int copies = 0;
         auto oldest = entries_.end();
-        for (auto it = entries_.lower_bound(std::make_tuple(file, 0, 0));
-             it != entries_.end() && std::get<0>(it->first) == file; ++it) {
+        for (auto at = firstOf(file); at != entries_.end() && at->first.file == file; ++at) {
             ++copies;
-            if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (oldest == entries_.end() || at->second.lastUse < oldest->second.lastUse) oldest = at;
         }
-        if (copies >= kCopiesPerFile && oldest->second.lastUse < frame_) {
-            SDL_DestroyTexture(oldest->second.texture);
-            bytes_ -= oldest->second.bytes;
-            entries_.erase(oldest);
-        }
+        if (copies >= kCopiesPerFile && oldest->second.lastUse < frame_) dropEntry(oldest);
     }
     // Scaled straight into the copy's own pixels: a copy the size of the screen is never
     // held twice while it is made.
@@ -278,7 +281,13 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
         } else if (scaled) {
             void* pixels = nullptr;
             int pitch = 0;
-            if (SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
+            if (itself && SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
+                for (int y = 0; y < h; ++y)
+                    std::copy_n(static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                                static_cast<size_t>(w) * 4, static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
+                SDL_UnlockTexture(src->texture);
+                ok = true;
+            } else if (!itself && SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
                 if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch,
                                                                            SDL_PIXELFORMAT_ARGB8888)) {
                     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
@@ -288,6 +297,7 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
                 SDL_UnlockTexture(src->texture);
             }
         }
+        if (ok && mirror) mirrorPixels(static_cast<Uint8*>(out), w, h, outPitch, mirror);
         if (scaled) SDL_FreeSurface(scaled);
         SDL_UnlockTexture(tex);
     }
@@ -297,12 +307,12 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
     }
     Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(part.w) * static_cast<size_t>(part.h) * 4, part};
     bytes_ += e.bytes;
-    entries_[key] = e;
+    entries_.insert_or_assign(Key{file, w, h, mirror}, e);
     return tex;
 }
 
-ScaledTextureCache::Part ScaledTextureCache::partOf(const std::string& file, int w, int h) const {
-    auto it = entries_.find(std::make_tuple(file, w, h));
+ScaledTextureCache::Part ScaledTextureCache::partOf(const std::string& file, int w, int h, int mirror) const {
+    auto it = entries_.find(KeyView(file, w, h, mirror));
     return it == entries_.end() ? Part{0, 0, w, h} : it->second.part;
 }
 
@@ -321,25 +331,17 @@ void ScaledTextureCache::endFrame() {
     }
     if (maxIdleFrames > 0 && frame_ % 16 == 0)
         for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.lastUse + maxIdleFrames >= frame_) {
-                ++it;
-                continue;
-            }
-            SDL_DestroyTexture(it->second.texture);
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
+            auto here = it++;
+            if (here->second.lastUse + maxIdleFrames < frame_) dropEntry(here);
         }
     if (bytes_ <= kMaxBytes) return;
     // Oldest first, until three quarters of the budget are left.
-    std::vector<std::pair<std::uint64_t, std::tuple<std::string, int, int>>> order;
-    for (auto& [key, e] : entries_) order.push_back({e.lastUse, key});
-    std::sort(order.begin(), order.end());
-    for (auto& [use, key] : order) {
+    std::vector<std::pair<std::uint64_t, Entries::iterator>> order;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) order.push_back({it->second.lastUse, it});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [use, it] : order) {
         if (bytes_ <= kMaxBytes * 3 / 4 || use + 2 > frame_) break;
-        auto it = entries_.find(key);
-        SDL_DestroyTexture(it->second.texture);
-        bytes_ -= it->second.bytes;
-        entries_.erase(it);
+        dropEntry(it);
     }
     for (auto it = sources_.begin(); it != sources_.end() && bytes_ > kMaxBytes * 3 / 4;) {
         auto here = it++;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,10 +50,13 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         bool operator==(const Part&) const = default;
     };
-    SDL_Texture* getPart(const std::string& file, int w, int h, Part part, bool& opaque);
+    // `mirror` (SDL_RendererFlip bits) asks for the copy mirrored, kept whole, so that
+    // a fish swimming left is copied like one swimming right: the software renderer
+    // mirrors an image into a new surface at every draw.
+    SDL_Texture* getPart(const std::string& file, int w, int h, Part part, bool& opaque, int mirror = 0);
     // The part of the w x h copy of `file` its texture holds (all of it when there is
     // no copy).
-    Part partOf(const std::string& file, int w, int h) const;
+    Part partOf(const std::string& file, int w, int h, int mirror = 0) const;
     // Takes the image of `file` already decoded (ARGB8888) as the source of its copies,
     // so that the file is not decoded again; the cache frees it.
     void adopt(const std::string& file, SDL_Surface* argb);
@@ -127,9 +131,31 @@ private:
     void keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque);
     void drop(std::unordered_map<std::string, Source>::iterator it);
 
+    // Copies are looked up at every draw: by a view of the file's name, with no copy of
+    // it made.
+    struct Key {
+        std::string file;
+        int w = 0, h = 0, mirror = 0;
+    };
+    struct KeyView {
+        std::string_view file;
+        int w = 0, h = 0, mirror = 0;
+        KeyView(std::string_view f, int width, int height, int m) : file(f), w(width), h(height), mirror(m) {}
+        KeyView(const Key& k) : file(k.file), w(k.w), h(k.h), mirror(k.mirror) {}
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        bool operator()(KeyView a, KeyView b) const {
+            return std::tie(a.file, a.w, a.h, a.mirror) < std::tie(b.file, b.w, b.h, b.mirror);
+        }
+    };
+    using Entries = std::map<Key, Entry, KeyLess>;
+    Entries::iterator firstOf(const std::string& file) { return entries_.lower_bound(KeyView(file, 0, 0, 0)); }
+    void dropEntry(Entries::iterator it);
+
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;
-    std::map<std::tuple<std::string, int, int>, Entry> entries_;
+    Entries entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t scene_ = 0;
     bool keepingForNext_ = false;

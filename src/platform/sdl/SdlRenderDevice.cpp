@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/sdl/AreaScale.h"
+#include "platform/sdl/PixelBlend.h"
 #ifdef LD_HAVE_LIBPNG
 #include "platform/sdl/PngRows.h"
 #endif
@@ -63,11 +64,24 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::beginFrame(int, int, Color clear) {
     quads_ = 0;
-    // Cleared when the first thing is drawn, unless that is an opaque picture covering
-    // the whole frame (a level's background): in software, clearing is a pass over every
-    // pixel of its own.
+    // A software renderer draws into the window's own image, which is made anew when the
+    // window changes size.
+    frame_ = nullptr;
+    if (scaled_) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        frame_ = window ? SDL_GetWindowSurface(window) : offscreen_;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (frame_ && (frame_->w != w || frame_->h != h || frame_->format->BytesPerPixel != 4 ||
+                       !blendsLikeSdl(frame_->format->format)))
+            frame_ = nullptr;
+    }
+    // Cleared when the first thing is drawn, and then only where the opaque pictures
+    // drawn first (a level's background bands) have not covered: in software, clearing
+    // is a pass over every pixel of its own.
     clear_ = clear;
     clearPending_ = true;
+    coveredRows_.clear();
 }
 
 void SdlRenderDevice::clearNow() {
@@ -75,7 +89,42 @@ void SdlRenderDevice::clearNow() {
     clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), channel(clear_.a));
-    SDL_RenderClear(renderer_);
+    if (coveredRows_.empty()) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::sort(coveredRows_.begin(), coveredRows_.end());
+    int y = 0;
+    for (auto [top, bottom] : coveredRows_) {
+        if (top > y) {
+            const SDL_Rect gap{0, y, w, top - y};
+            SDL_RenderFillRect(renderer_, &gap);
+        }
+        y = std::max(y, bottom);
+    }
+    if (y < h) {
+        const SDL_Rect gap{0, y, w, h - y};
+        SDL_RenderFillRect(renderer_, &gap);
+    }
+    coveredRows_.clear();
+}
+
+void SdlRenderDevice::coverRows(int top, int bottom, int height) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (top >= bottom) return;
+    coveredRows_.emplace_back(top, bottom);
+    std::sort(coveredRows_.begin(), coveredRows_.end());
+    int y = 0;
+    for (auto [from, to] : coveredRows_) {
+        if (from > y) return;
+        y = std::max(y, to);
+    }
+    if (y < height) return;
+    clearPending_ = false;
+    coveredRows_.clear();
 }
 
 float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
@@ -369,22 +418,36 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
             const int right = std::min(px.x + px.w, outW), bottom = std::min(px.y + px.h, outH);
             if (right > left && bottom > top) part = {left - px.x, top - px.y, right - left, bottom - top};
         }
+        // Small mirrored copies are kept mirrored; larger ones are mirrored as they are
+        // drawn rather than held twice.
+        const int mirror = flip != SDL_FLIP_NONE && sane &&
+                                   static_cast<long long>(px.w) * px.h <= static_cast<long long>(outW) * outH / 4
+                               ? flip
+                               : 0;
         bool opaque = false;
-        if (SDL_Texture* pre = sane ? scaled_->getPart(q.sprite->file, px.w, px.h, part, opaque) : nullptr) {
-            const bool covers = opaque && c.a == 255 && px.x <= 0 && px.y <= 0 && px.x + px.w >= outW &&
-                                px.y + px.h >= outH;
-            if (covers) {
+        if (SDL_Texture* pre = sane ? scaled_->getPart(q.sprite->file, px.w, px.h, part, opaque, mirror) : nullptr) {
+            const bool solid = opaque && c.a == 255;
+            const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, px.w, px.h, mirror);
+            const bool wide = solid && flip == SDL_FLIP_NONE && px.x <= 0 && px.x + px.w >= outW;
+            if (wide && px.y <= 0 && px.y + px.h >= outH) {
                 clearPending_ = false; // every pixel is written over
+                coveredRows_.clear();
                 if (keepsDrawnSize()) scaled_->drawnOverEverything(q.sprite->file);
+            } else if (clearPending_ && wide) {
+                coverRows(px.y, px.y + px.h, outH); // cleared later, only where it is still bare
             } else {
                 clearNow();
+            }
+            const SDL_Rect to{px.x + held.x, px.y + held.y, held.w, held.h};
+            if (!solid && (flip == SDL_FLIP_NONE || mirror) && c.r == 255 && c.g == 255 && c.b == 255 &&
+                c.a == 255 && blendInto(pre, to)) {
+                ++quads_;
+                return true;
             }
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
-            const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, px.w, px.h);
-            const SDL_Rect to{px.x + held.x, px.y + held.y, held.w, held.h};
-            const int done = flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
+            const int done = flip == SDL_FLIP_NONE || mirror ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
                                                    : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
                                                                       static_cast<SDL_RendererFlip>(flip));
             if (done == 0) ++quads_;
@@ -398,6 +461,28 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         ++quads_;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+bool SdlRenderDevice::blendInto(SDL_Texture* tex, const SDL_Rect& to) {
+    if (!frame_) return false;
+    SDL_Rect seen{};
+    const SDL_Rect all{0, 0, frame_->w, frame_->h};
+    if (!SDL_IntersectRect(&to, &all, &seen)) return true; // nothing of it is in the frame
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_); // what was queued before lies beneath
+    if (SDL_MUSTLOCK(frame_)) SDL_LockSurface(frame_);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) +
+                                                              static_cast<ptrdiff_t>(seen.y - to.y) * pitch) +
+                       (seen.x - to.x);
+    auto* into = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame_->pixels) +
+                                                  static_cast<ptrdiff_t>(seen.y) * frame_->pitch) +
+                 seen.x;
+    blendOver(from, pitch, into, frame_->pitch, seen.w, seen.h);
+    if (SDL_MUSTLOCK(frame_)) SDL_UnlockSurface(frame_);
+    SDL_UnlockTexture(tex);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -58,6 +59,9 @@ public:
     void nextSceneExpected() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The surface a software renderer made for an offscreen frame draws into, so that
+    // pictures can be blended into it directly (see PixelBlend).
+    void drawsInto(SDL_Surface* offscreen) { offscreen_ = offscreen; }
     TextRenderer& text() { return *text_; }
     // Quads handed to the renderer since the last beginFrame (culled ones not counted).
     int quadsThisFrame() const { return quads_; }
@@ -74,6 +78,11 @@ private:
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
     void clearNow();
+    // Notes rows [top, bottom) as covered by an opaque picture drawn before the frame was
+    // cleared; once every row is, no clearing is needed at all.
+    void coverRows(int top, int bottom, int height);
+    // Blends a copy into the frame's pixels itself; false where it cannot (then SDL does).
+    bool blendInto(SDL_Texture* tex, const SDL_Rect& to);
 
     SDL_Renderer* renderer_;
     // Sprite textures made here refer to this token; once it is gone (with the renderer,
@@ -85,6 +94,9 @@ private:
     int quads_ = 0;
     Color clear_{};
     bool clearPending_ = false;
+    std::vector<std::pair<int, int>> coveredRows_;
+    SDL_Surface* offscreen_ = nullptr;
+    SDL_Surface* frame_ = nullptr; // this frame's pixels, where pictures can be blended directly
     bool keepArt_ = false;
     float artScale_ = 0;
     std::unordered_map<std::string, float> ppuOf_; // of the files kept at their drawn size
