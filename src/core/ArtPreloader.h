@@ -30,6 +30,8 @@ public:
     // what it hides (told at the first of them: RenderDevice::nextSceneExpected), before
     // the new images come.
     static constexpr int kSettleFrames = 12;
+    // Of each frame, for the art the scene showing wants soon (want()).
+    static constexpr double kStepBudget = 0.004;
 
     // The scene expected next; its images (Engine::artOfScene) are made from the next
     // frame on.
@@ -39,6 +41,14 @@ public:
     const std::string& expected() const { return scene_; }
     // Images of the expected scene not made yet.
     std::size_t left() const { return art_.size() - made_; }
+
+    // Art the scene showing will draw soon (a cave room as the diver nears it), made a
+    // part at a time after each frame's drawing, within kStepBudget, while no other scene
+    // is expected. A new scene forgets what the one before wanted.
+    void want(std::shared_ptr<Sprite> sprite);
+    // Art the scene showing may go without for a while (RenderDevice::giveBack).
+    void giveBack(std::shared_ptr<Sprite> sprite);
+    std::size_t wanted() const { return wanted_.size(); }
 
     // drawScene's part, before and after drawing a frame.
     void beforeFrame(Engine& engine, RenderDevice& device);
@@ -50,6 +60,7 @@ private:
     std::size_t made_ = 0;
     int waited_ = 0;
     std::uint64_t drawnLoads_ = 0; // Engine::sceneLoads() at the last frame drawn
+    std::vector<std::shared_ptr<Sprite>> wanted_, unwanted_;
 };
 
 } // namespace ld

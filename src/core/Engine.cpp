@@ -221,6 +221,24 @@ std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name)
         }
         return hx >= viewX0 && lx <= viewX1 && hy >= viewY0 && ly <= viewY1;
     };
+    // The view itself, for pictures not loaded ahead: one that only touches its edge
+    // shows nothing.
+    auto inFirstView = [&](const GameObject& o, const Sprite& sp) {
+        if (!cam) return true;
+        const float hh = cam->orthographicSize, m = 0.01f;
+        const float hw = screenH_ > 0 ? hh * static_cast<float>(screenW_) / static_cast<float>(screenH_) : hh;
+        const Vec3 eye = cam->owner()->position();
+        const Vec2 size = sp.worldSize();
+        const float x0 = -sp.pivot.x * size.x, y0 = -sp.pivot.y * size.y;
+        const Vec3 corners[4] = {
+            {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
+        float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+        for (const Vec3& c : corners) {
+            const Vec3 w = o.transformPoint(c);
+            lx = std::min(lx, w.x), hx = std::max(hx, w.x), ly = std::min(ly, w.y), hy = std::max(hy, w.y);
+        }
+        return hx > eye.x - hw + m && lx < eye.x + hw - m && hy > eye.y - hh + m && ly < eye.y + hh - m;
+    };
     std::vector<std::shared_ptr<Sprite>> art;
     auto add = [&art](const std::shared_ptr<Sprite>& s) {
         if (s && (!s->file.empty() || s->encoded) && std::find(art.begin(), art.end(), s) == art.end())
@@ -239,7 +257,8 @@ std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name)
         const bool inCanvas = underCanvas || o->getComponent<Canvas>() != nullptr;
         for (const auto& c : o->components()) {
             if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (sr->sprite && (inCanvas || inView(*o, *sr->sprite, {}))) add(sr->sprite);
+                if (sr->sprite && (inCanvas || (sr->loadAhead ? inView(*o, *sr->sprite, {}) : inFirstView(*o, *sr->sprite))))
+                    add(sr->sprite);
             } else if (auto* skin = dynamic_cast<const SpriteMeshSkin*>(c.get())) {
                 if (skin->mesh && skin->mesh->sprite &&
                     (inCanvas || inView(*o, *skin->mesh->sprite, skin->mesh->offset)))

@@ -51,6 +51,16 @@ public:
     // now on, what the frames no longer show may go before the next scene's images are
     // made, so the two scenes' art is not held at once.
     virtual void nextSceneExpected() {}
+    // Art the scene now showing will draw soon: made a part at a time, spending about
+    // `seconds` now, so that no frame waits for a large picture. Returns whether it is
+    // ready. A picture drawn before it is ready is finished there and then.
+    virtual bool prepareInSteps(const Sprite& sprite, double seconds) {
+        (void)seconds;
+        return prepare(sprite, true);
+    }
+    // Art the scene now showing may not draw for a while: a device that keeps images may
+    // give it back, unless it was drawn in the last frames. It is made again if wanted.
+    virtual void giveBack(const Sprite& sprite) { (void)sprite; }
     // Called before drawing the first frame of a new scene: once that frame ends, the
     // images neither drawn in it nor prepared for it since the last scene began may go.
     virtual void beginScene() {}

@@ -38,7 +38,9 @@ struct View {
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
         }
-        return x1 >= 0 && x0 <= width && y1 >= 0 && y0 <= height;
+        // Less than half a pixel inside covers no pixel's centre: such a quad shows
+        // nothing, and its picture need not be made.
+        return x1 > 0.5f && x0 < width - 0.5f && y1 > 0.5f && y0 < height - 0.5f;
     }
 };
 

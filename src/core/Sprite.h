@@ -28,6 +28,10 @@ public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     int sortingOrder = 0;
+    // Loaded ahead with its scene only where the scene's first view shows it; elsewhere it
+    // is made when the scene asks for it (ArtPreloader::want) or first draws it. For large
+    // pictures a scene reaches late, if at all (a cave's room).
+    bool loadAhead = true;
     // World box around the drawn sprite (rotation and scale applied); empty without a sprite.
     Bounds bounds() const;
 };

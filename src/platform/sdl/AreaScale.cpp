@@ -55,48 +55,79 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
     return nullptr;
 }
 
-bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int h, std::uint32_t* out, int pitch) {
-    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !out || pitch < w * 4) return false;
-    const std::vector<Span> xs = spans(srcW, w);
-    const double step = static_cast<double>(srcH) / h;
-    std::vector<std::uint32_t> row(static_cast<size_t>(srcW));
-    std::vector<float> across(static_cast<size_t>(w) * 4);
+struct AreaShrinker::State {
+    int srcW = 0, srcH = 0, w = 0, h = 0, pitch = 0;
+    std::uint32_t* out = nullptr;
+    std::vector<Span> xs;
+    double step = 1;
+    std::vector<float> across;
     // A source row adds to at most two destination rows: the one being filled and the
     // one after it.
-    std::vector<float> sum(across.size(), 0.0f), after(across.size(), 0.0f);
-    int dy = 0;
-    for (int sy = 0; sy < srcH && dy < h; ++sy) {
-        if (!next(row.data())) return false;
-        for (int dx = 0; dx < w; ++dx) {
-            const Span& sx = xs[static_cast<size_t>(dx)];
-            float a = 0, r = 0, g = 0, b = 0;
-            for (size_t j = 0; j < sx.weights.size(); ++j) {
-                const std::uint32_t p = row[static_cast<size_t>(sx.first) + j];
-                const float wa = sx.weights[j] * static_cast<float>(p >> 24);
-                a += wa;
-                r += wa * static_cast<float>((p >> 16) & 0xFF);
-                g += wa * static_cast<float>((p >> 8) & 0xFF);
-                b += wa * static_cast<float>(p & 0xFF);
-            }
-            float* acc = &across[static_cast<size_t>(dx) * 4];
-            acc[0] = a, acc[1] = r, acc[2] = g, acc[3] = b;
+    std::vector<float> sum, after;
+    int sy = 0, dy = 0;
+};
+
+AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch) {
+    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !out || pitch < w * 4) return;
+    s_ = new State;
+    s_->srcW = srcW, s_->srcH = srcH, s_->w = w, s_->h = h, s_->pitch = pitch, s_->out = out;
+    s_->xs = spans(srcW, w);
+    s_->step = static_cast<double>(srcH) / h;
+    s_->across.assign(static_cast<size_t>(w) * 4, 0.0f);
+    s_->sum.assign(s_->across.size(), 0.0f);
+    s_->after.assign(s_->across.size(), 0.0f);
+    ok_ = true;
+}
+
+AreaShrinker::~AreaShrinker() { delete s_; }
+
+bool AreaShrinker::done() const { return ok_ && s_->dy == s_->h; }
+
+void AreaShrinker::push(const std::uint32_t* row) {
+    if (!ok_ || s_->sy >= s_->srcH || s_->dy >= s_->h) return;
+    State& st = *s_;
+    const int w = st.w, sy = st.sy;
+    for (int dx = 0; dx < w; ++dx) {
+        const Span& sx = st.xs[static_cast<size_t>(dx)];
+        float a = 0, r = 0, g = 0, b = 0;
+        for (size_t j = 0; j < sx.weights.size(); ++j) {
+            const std::uint32_t p = row[static_cast<size_t>(sx.first) + j];
+            const float wa = sx.weights[j] * static_cast<float>(p >> 24);
+            a += wa;
+            r += wa * static_cast<float>((p >> 16) & 0xFF);
+            g += wa * static_cast<float>((p >> 8) & 0xFF);
+            b += wa * static_cast<float>(p & 0xFF);
         }
-        // This row's share of the destination row dy, and what is left of it for dy + 1.
-        const double rowEnd = std::min(static_cast<double>(sy + 1), (dy + 1) * step);
-        const float share = static_cast<float>((rowEnd - sy) / step);
-        const float rest = static_cast<float>((sy + 1 - rowEnd) / step);
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] += share * across[i];
-        if (rest > 0 && dy + 1 < h)
-            for (size_t i = 0; i < after.size(); ++i) after[i] += rest * across[i];
-        if ((dy + 1) * step <= sy + 1 + 1e-9 || sy == srcH - 1) {
-            writeRow(sum, reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(out) + static_cast<ptrdiff_t>(dy) * pitch),
-                     w);
-            std::swap(sum, after);
-            std::fill(after.begin(), after.end(), 0.0f);
-            ++dy;
-        }
+        float* acc = &st.across[static_cast<size_t>(dx) * 4];
+        acc[0] = a, acc[1] = r, acc[2] = g, acc[3] = b;
     }
-    return dy == h;
+    // This row's share of the destination row dy, and what is left of it for dy + 1.
+    const double rowEnd = std::min(static_cast<double>(sy + 1), (st.dy + 1) * st.step);
+    const float share = static_cast<float>((rowEnd - sy) / st.step);
+    const float rest = static_cast<float>((sy + 1 - rowEnd) / st.step);
+    for (size_t i = 0; i < st.sum.size(); ++i) st.sum[i] += share * st.across[i];
+    if (rest > 0 && st.dy + 1 < st.h)
+        for (size_t i = 0; i < st.after.size(); ++i) st.after[i] += rest * st.across[i];
+    if ((st.dy + 1) * st.step <= sy + 1 + 1e-9 || sy == st.srcH - 1) {
+        writeRow(st.sum,
+                 reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(st.out) + static_cast<ptrdiff_t>(st.dy) * st.pitch),
+                 w);
+        std::swap(st.sum, st.after);
+        std::fill(st.after.begin(), st.after.end(), 0.0f);
+        ++st.dy;
+    }
+    ++st.sy;
+}
+
+bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int h, std::uint32_t* out, int pitch) {
+    AreaShrinker shrink(srcW, srcH, w, h, out, pitch);
+    if (!shrink.ok()) return false;
+    std::vector<std::uint32_t> row(static_cast<size_t>(srcW));
+    for (int sy = 0; sy < srcH && !shrink.done(); ++sy) {
+        if (!next(row.data())) return false;
+        shrink.push(row.data());
+    }
+    return shrink.done();
 }
 
 SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h) {

@@ -25,6 +25,27 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
 // texture's, say); false where the above is null, with the pixels then undefined.
 bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int h, std::uint32_t* out, int pitch);
 
+// The same a source row at a time, for a picture made over several frames: each row
+// pushed adds to the destination rows it covers, and a destination row is written as
+// soon as it is complete.
+class AreaShrinker {
+public:
+    // False from ok() when the sizes are unusable.
+    AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch);
+    ~AreaShrinker();
+    AreaShrinker(const AreaShrinker&) = delete;
+    AreaShrinker& operator=(const AreaShrinker&) = delete;
+    bool ok() const { return ok_; }
+    // Takes the next source row (srcW ARGB8888 pixels, top first).
+    void push(const std::uint32_t* row);
+    bool done() const;
+
+private:
+    struct State;
+    State* s_ = nullptr;
+    bool ok_ = false;
+};
+
 // The same from an ARGB8888 surface.
 SDL_Surface* shrinkByArea(SDL_Surface* src, int w, int h);
 

@@ -190,6 +190,14 @@ void ScaledTextureCache::forget(const std::string& file) {
     if (auto it = sources_.find(file); it != sources_.end()) drop(it);
 }
 
+void ScaledTextureCache::giveBack(const std::string& file, std::uint64_t frames) {
+    auto recent = [&](std::uint64_t used) { return used + frames >= frame_; };
+    if (auto it = sources_.find(file); it != sources_.end() && recent(it->second.lastUse)) return;
+    for (auto it = firstOf(file); it != entries_.end() && it->first.file == file; ++it)
+        if (recent(it->second.lastUse)) return;
+    forget(file);
+}
+
 void ScaledTextureCache::keepForNextScene(const std::string& file) {
     keepingForNext_ = true;
     if (auto it = sources_.find(file); it != sources_.end()) it->second.scene = scene_ + 1;

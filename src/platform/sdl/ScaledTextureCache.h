@@ -64,9 +64,24 @@ public:
     // turned into the texture of its own size (the surface is freed). False when no
     // texture can be made.
     bool adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale);
+    // A texture (ARGB8888, streaming) made elsewhere at `scale` of the file's size, taken
+    // as the file's source, for the scene showing.
+    void adoptMade(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque) {
+        keep(file, tex, w, h, scale, opaque);
+    }
+    // Gives the file's source and copies back unless they were used in the last
+    // `frames` frames.
+    void giveBack(const std::string& file, std::uint64_t frames);
     // The scale of the file's source (1 for a full-size one), or a negative number when
     // there is none.
     float sourceScale(const std::string& file) const;
+    // The size of a source kept at its drawn size (false for others and for none).
+    bool sourceSize(const std::string& file, int& w, int& h) const {
+        auto it = sources_.find(file);
+        if (it == sources_.end() || !it->second.texture) return false;
+        w = it->second.w, h = it->second.h;
+        return true;
+    }
     // The texture of a source adopted at its drawn size (null for others); marks it used.
     SDL_Texture* sourceTexture(const std::string& file);
     // Forgets the file's source and copies (to make them again larger).

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -33,6 +34,27 @@ struct SpriteTexture {
     SpriteTexture& operator=(const SpriteTexture&) = delete;
     ~SpriteTexture() {
         if (texture && !alive.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+// A picture decoded a few rows at a time straight into the texture it will be kept as.
+struct SdlRenderDevice::Making {
+#ifdef LD_HAVE_LIBPNG
+    std::unique_ptr<PngRows> png;
+#endif
+    std::unique_ptr<AreaShrinker> shrink; // none where it is kept at its full size
+    std::vector<std::uint32_t> row;
+    SDL_Texture* tex = nullptr;
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0, read = 0;
+    float scale = 1;
+    Making() = default;
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+    ~Making() {
+        if (!tex) return;
+        SDL_UnlockTexture(tex);
+        SDL_DestroyTexture(tex);
     }
 };
 
@@ -56,6 +78,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    making_.clear();
     text_.reset();
     scaled_.reset();
     alive_.reset();
@@ -207,6 +230,7 @@ bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPer
 SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
     const std::string& file = sprite.file;
     if (failed_.count(file) || scaled_->hidden(file)) return nullptr;
+    if (making_.count(file)) goOnMaking(file, -1); // wanted now: finished at once
     ppuOf_[file] = sprite.pixelsPerUnit;
     const float have = scaled_->sourceScale(file);
     if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
@@ -309,7 +333,112 @@ bool SdlRenderDevice::prepare(const Sprite& sprite, bool make) {
     return true;
 }
 
+bool SdlRenderDevice::prepareInSteps(const Sprite& sprite, double seconds) {
+    if (sprite.file.empty() && !sprite.encoded) return true;
+    if (!keepsDrawnSize() || sprite.file.empty()) {
+        textureFor(sprite);
+        return true;
+    }
+    const std::string& file = sprite.file;
+    if (failed_.count(file)) return true;
+    ppuOf_[file] = sprite.pixelsPerUnit;
+    const float have = scaled_->sourceScale(file);
+    if (have >= 0 && !(have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f)) return true;
+#ifdef LD_HAVE_LIBPNG
+    if (!making_.count(file)) {
+        auto job = std::make_unique<Making>();
+        job->png = std::make_unique<PngRows>(file);
+        if (!job->png->ok()) {
+            keptTexture(sprite); // not a PNG this can read row by row: made at once
+            return true;
+        }
+        const float want = wantedScale(sprite.pixelsPerUnit);
+        const int fullW = job->png->width(), fullH = job->png->height();
+        job->w = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullW) * want)), 1, fullW);
+        job->h = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullH) * want)), 1, fullH);
+        job->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, job->w, job->h);
+        void* pixels = nullptr;
+        if (!job->tex || SDL_LockTexture(job->tex, nullptr, &pixels, &job->pitch) != 0) {
+            if (job->tex) SDL_DestroyTexture(job->tex);
+            job->tex = nullptr;
+            keptTexture(sprite);
+            return true;
+        }
+        job->pixels = static_cast<std::uint32_t*>(pixels);
+        if (job->w < fullW || job->h < fullH) {
+            job->scale = want;
+            job->shrink = std::make_unique<AreaShrinker>(fullW, fullH, job->w, job->h, job->pixels, job->pitch);
+            job->row.resize(static_cast<size_t>(fullW));
+        }
+        if (scaled_->sourceScale(file) >= 0) scaled_->forget(file); // too small for the window now
+        making_[file] = std::move(job);
+    }
+    return goOnMaking(file, seconds);
+#else
+    (void)seconds;
+    keptTexture(sprite);
+    return true;
+#endif
+}
+
+bool SdlRenderDevice::goOnMaking(const std::string& file, double seconds) {
+    auto it = making_.find(file);
+    if (it == making_.end()) return true;
+#ifdef LD_HAVE_LIBPNG
+    Making& job = *it->second;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(std::max(seconds, 0.0));
+    const int rows = job.png->height();
+    bool ok = true;
+    while (ok && job.read < rows && !(job.shrink && job.shrink->done())) {
+        if (job.shrink) {
+            ok = job.png->next(job.row.data());
+            if (ok) job.shrink->push(job.row.data());
+        } else {
+            ok = job.png->next(reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(job.pixels) +
+                                                                static_cast<ptrdiff_t>(job.read) * job.pitch));
+        }
+        ++job.read;
+        // The clock is read every few rows: a row of the largest pictures takes microseconds.
+        if (seconds >= 0 && job.read % 8 == 0 && Clock::now() >= end) break;
+    }
+    const bool done = ok && (job.shrink ? job.shrink->done() : job.read >= rows);
+    if (ok && !done) return false;
+    SDL_Texture* tex = job.tex;
+    job.tex = nullptr;
+    if (done) {
+        bool opaque = true;
+        for (int y = 0; y < job.h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const Uint8*>(job.pixels) +
+                                                                     static_cast<ptrdiff_t>(y) * job.pitch);
+            opaque = std::all_of(row, row + job.w, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+        }
+        SDL_UnlockTexture(tex);
+        scaled_->adoptMade(file, tex, job.w, job.h, job.scale, opaque);
+    } else {
+        // A broken file: drawn, it is tried once more at once and reported there.
+        SDL_UnlockTexture(tex);
+        SDL_DestroyTexture(tex);
+    }
+    making_.erase(it);
+    return true;
+#else
+    (void)seconds;
+    making_.erase(it);
+    return true;
+#endif
+}
+
+void SdlRenderDevice::stopMaking() { making_.clear(); }
+
+void SdlRenderDevice::giveBack(const Sprite& sprite) {
+    if (!keepsDrawnSize() || sprite.file.empty()) return;
+    making_.erase(sprite.file);
+    scaled_->giveBack(sprite.file, kGiveBackAfterFrames);
+}
+
 void SdlRenderDevice::beginScene() {
+    stopMaking(); // what the scene before wanted
     ++scene_;
     sceneBegan_ = true;
     if (keepsDrawnSize()) scaled_->beginScene();
@@ -404,11 +533,22 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
     }
     if (scaled_ && q.sprite && !q.sprite->file.empty()) {
         // In software, copy a copy scaled beforehand to the whole pixels it covers.
-        const SDL_Rect px{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                          static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
-                          static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+        const SDL_Rect shown{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                             static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+                             static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        // Kept at the size it is drawn, a picture still comes out a pixel larger or smaller
+        // now and then, as the view moves between pixels: it is drawn at its own size then,
+        // its last row or column once more where it falls short, rather than scaled into a
+        // copy a pixel larger (a band's is 28 MB at 2732 x 1536).
+        SDL_Rect px = shown;
+        int ownW = 0, ownH = 0;
+        if (keepsDrawnSize() && flip == SDL_FLIP_NONE && scaled_->sourceSize(q.sprite->file, ownW, ownH) &&
+            std::abs(px.w - ownW) <= 1 && std::abs(px.h - ownH) <= 1) {
+            px.w = ownW;
+            px.h = ownH;
+        }
         const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
         // In a window, a copy larger than the screen (a loading screen's picture made
         // for the widest shapes) is made only as far as it is seen.
@@ -428,28 +568,35 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         if (SDL_Texture* pre = sane ? scaled_->getPart(q.sprite->file, px.w, px.h, part, opaque, mirror) : nullptr) {
             const bool solid = opaque && c.a == 255;
             const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, px.w, px.h, mirror);
-            const bool wide = solid && flip == SDL_FLIP_NONE && px.x <= 0 && px.x + px.w >= outW;
-            if (wide && px.y <= 0 && px.y + px.h >= outH) {
+            const bool wide = solid && flip == SDL_FLIP_NONE && shown.x <= 0 && shown.x + shown.w >= outW;
+            if (wide && shown.y <= 0 && shown.y + shown.h >= outH) {
                 clearPending_ = false; // every pixel is written over
                 coveredRows_.clear();
                 if (keepsDrawnSize()) scaled_->drawnOverEverything(q.sprite->file);
             } else if (clearPending_ && wide) {
-                coverRows(px.y, px.y + px.h, outH); // cleared later, only where it is still bare
+                coverRows(shown.y, shown.y + shown.h, outH); // cleared later, only where it is still bare
             } else {
                 clearNow();
             }
             const SDL_Rect to{px.x + held.x, px.y + held.y, held.w, held.h};
-            if (!solid && (flip == SDL_FLIP_NONE || mirror) && c.r == 255 && c.g == 255 && c.b == 255 &&
-                c.a == 255 && blendInto(pre, to)) {
-                ++quads_;
-                return true;
-            }
+            const bool direct = !solid && (flip == SDL_FLIP_NONE || mirror) && c.r == 255 && c.g == 255 &&
+                                c.b == 255 && c.a == 255 && blendInto(pre, to);
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
-            const int done = flip == SDL_FLIP_NONE || mirror ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
-                                                   : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
-                                                                      static_cast<SDL_RendererFlip>(flip));
+            const int done = direct ? 0
+                             : flip == SDL_FLIP_NONE || mirror
+                                 ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
+                                 : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
+                                                    static_cast<SDL_RendererFlip>(flip));
+            if (shown.h > px.h) {
+                const SDL_Rect last{0, ownH - 1, ownW, 1}, below{px.x, px.y + ownH, ownW, 1};
+                SDL_RenderCopy(renderer_, pre, &last, &below);
+            }
+            if (shown.w > px.w) {
+                const SDL_Rect last{ownW - 1, 0, 1, std::min(ownH, shown.h)}, beside{px.x + ownW, px.y, 1, last.h};
+                SDL_RenderCopy(renderer_, pre, &last, &beside);
+            }
             if (done == 0) ++quads_;
             return true;
         }

@@ -57,6 +57,11 @@ public:
     // again if they are drawn later.
     void beginScene() override;
     void nextSceneExpected() override;
+    // Where art is kept at its drawn size, a PNG is decoded a few rows at a time into the
+    // image it will be kept as; elsewhere it is made at once.
+    bool prepareInSteps(const Sprite& sprite, double seconds) override;
+    void giveBack(const Sprite& sprite) override;
+    static constexpr std::uint64_t kGiveBackAfterFrames = 30;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The surface a software renderer made for an offscreen frame draws into, so that
@@ -77,6 +82,11 @@ private:
                            const ScaledTextureCache::PixelsFor& into);
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
+    struct Making;
+    // Goes on with the picture being made for `file` for about `seconds` (all of it when
+    // negative); true once it is kept.
+    bool goOnMaking(const std::string& file, double seconds);
+    void stopMaking();
     void clearNow();
     // Notes rows [top, bottom) as covered by an opaque picture drawn before the frame was
     // cleared; once every row is, no clearing is needed at all.
@@ -103,6 +113,7 @@ private:
     std::uint64_t scene_ = 0;
     bool sceneBegan_ = false;
     std::vector<std::weak_ptr<SpriteTexture>> made_; // that may be given back
+    std::unordered_map<std::string, std::unique_ptr<Making>> making_; // made a part at a time
 };
 
 } // namespace ld

@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/Sprite.h"
 #include "level/CaveAreaController.h"
+#include "level/CaveRoomArt.h"
 #include "level/PlayerMove.h"
 #include "scenes/SceneKit.h"
 
@@ -27,9 +28,13 @@ void addCave(LevelParts& parts) {
     // The room's picture, drawn for its side, goes on past the room's far wall: its inner
     // edge stays on the level's edge whatever that adds to its width. Its rock also goes on
     // above and below the room's band, over the bands' own sides, so it is drawn after them.
+    // It is held only while the diver is near the cave.
     GameObject* room = kit::sprite(s, nullptr, "CaveRoom", parts.def.cave->art, {side * kRoomX, y, 5}, -99);
-    if (auto* art = room->getComponent<SpriteRenderer>(); art && art->sprite)
+    if (auto* art = room->getComponent<SpriteRenderer>(); art && art->sprite) {
         room->setLocalPosition({side * (kEdge + art->sprite->worldSize().x / 2), y, 5});
+        art->loadAhead = false;
+        room->addComponent<CaveRoomArt>()->player = Ref<GameObject>(parts.diver);
+    }
     // The rock lip over the entrance, its inner edge on the level's edge.
     kit::sprite(s, nullptr, "CaveMouth", parts.def.cave->art + "_mouth", {side * (kEdge - 1.8f), y, 5}, -90);
 

@@ -1,0 +1,31 @@
+// CaveRoomArt: on a cave's room picture, one of the largest a level has. It is not loaded
+// with the level (unless the first view shows it) and is held only while the diver is
+// near the cave: it is asked for, to be made a few rows a frame, once the diver comes
+// within 0.6 of a band's height of the cave band's middle (the bottom of the band above
+// it, say: the room takes a third of a second to make and the mouth is a long swim
+// away), and given back once the diver has stayed more than a band's height away for
+// `giveBackAfter` seconds (a device keeps it while it still draws it, on screens wide
+// enough to show the room from the level).
+#pragma once
+
+#include "core/Behaviour.h"
+#include "core/GameObject.h"
+
+namespace ld {
+
+class CaveRoomArt : public Behaviour {
+    LD_COMPONENT(CaveRoomArt)
+public:
+    Ref<GameObject> player;
+    float bandHeight = 15.36f; // world units
+    float giveBackAfter = 3;   // seconds
+
+    void update() override;
+    bool wanted() const { return wanted_; }
+
+private:
+    bool wanted_ = false;
+    float away_ = 0; // seconds the diver has been far
+};
+
+} // namespace ld
