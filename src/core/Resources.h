@@ -32,6 +32,16 @@ struct Sprite {
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};     // 0..1 of the image, from the bottom-left
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+    // Where a view no wider than `narrowView` world units can show the picture at all, in
+    // its own pixels from the top-left (w 0: anywhere). A device keeping pictures at their
+    // drawn size may keep only that part while its screen is so narrow. For pictures wider
+    // than most screens: a level's bands, whose sides show only on screens wider than the
+    // level.
+    struct SeenPart {
+        int x = 0, y = 0, w = 0, h = 0;
+        float narrowView = 0;
+    };
+    SeenPart seen;
     // Backend drawing data (a texture), created on first draw.
     mutable std::shared_ptr<void> texture;
 };

@@ -21,7 +21,7 @@ void CaveRoomArt::update() {
         wanted_ = true;
         return;
     }
-    if (!wanted_ || dy < bandHeight) {
+    if (!wanted_ || dy < bandHeight * 0.8f) {
         away_ = 0;
         return;
     }

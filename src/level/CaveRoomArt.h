@@ -3,8 +3,8 @@
 // near the cave: it is asked for, to be made a few rows a frame, once the diver comes
 // within 0.6 of a band's height of the cave band's middle (the bottom of the band above
 // it, say: the room takes a third of a second to make and the mouth is a long swim
-// away), and given back once the diver has stayed more than a band's height away for
-// `giveBackAfter` seconds (a device keeps it while it still draws it, on screens wide
+// away), and given back once the diver has stayed more than 0.8 of a band's height away
+// for `giveBackAfter` seconds (a device keeps it while it still draws it, on screens wide
 // enough to show the room from the level).
 #pragma once
 
@@ -18,7 +18,7 @@ class CaveRoomArt : public Behaviour {
 public:
     Ref<GameObject> player;
     float bandHeight = 15.36f; // world units
-    float giveBackAfter = 3;   // seconds
+    float giveBackAfter = 2;   // seconds
 
     void update() override;
     bool wanted() const { return wanted_; }

@@ -316,9 +316,10 @@ TEST_F(SceneCacheTest, WhatALoadingScreenHidesGoesWhileTheNextScenesArtIsKept) {
 TEST_F(SceneCacheTest, IdleCopiesGoAndASourceThatWentIsMadeAgainByTheLoader) {
     cache_->maxIdleFrames = 20;
     int loads = 0;
-    cache_->loader = [&loads](const std::string&, float& scale, const ScaledTextureCache::PixelsFor& into) {
+    cache_->loader = [&loads](const std::string&, ScaledTextureCache::Made& made,
+                              const ScaledTextureCache::PixelsFor& into) {
         ++loads;
-        scale = 0.25f;
+        made.scale = 0.25f;
         int pitch = 0;
         std::uint32_t* px = into(4, 4, pitch);
         if (!px) return false;

@@ -56,8 +56,9 @@ SDL_Surface* shrinkRowsByArea(int srcW, int srcH, const RowReader& next, int w, 
 }
 
 struct AreaShrinker::State {
-    int srcW = 0, srcH = 0, w = 0, h = 0, pitch = 0;
-    std::uint32_t* out = nullptr;
+    int srcW = 0, srcH = 0, w = 0, h = 0;
+    AreaShrinker::RowSink sink;
+    std::vector<std::uint32_t> done; // the row just finished
     std::vector<Span> xs;
     double step = 1;
     std::vector<float> across;
@@ -67,10 +68,18 @@ struct AreaShrinker::State {
     int sy = 0, dy = 0;
 };
 
-AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch) {
-    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !out || pitch < w * 4) return;
+AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch)
+    : AreaShrinker(srcW, srcH, w, h, out && pitch >= w * 4 ? RowSink([out, pitch, w](int y, const std::uint32_t* row) {
+          std::copy_n(row, w, reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(out) +
+                                                             static_cast<ptrdiff_t>(y) * pitch));
+      })
+                                                            : RowSink()) {}
+
+AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, RowSink sink) {
+    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !sink) return;
     s_ = new State;
-    s_->srcW = srcW, s_->srcH = srcH, s_->w = w, s_->h = h, s_->pitch = pitch, s_->out = out;
+    s_->srcW = srcW, s_->srcH = srcH, s_->w = w, s_->h = h, s_->sink = std::move(sink);
+    s_->done.resize(static_cast<size_t>(w));
     s_->xs = spans(srcW, w);
     s_->step = static_cast<double>(srcH) / h;
     s_->across.assign(static_cast<size_t>(w) * 4, 0.0f);
@@ -109,9 +118,8 @@ void AreaShrinker::push(const std::uint32_t* row) {
     if (rest > 0 && st.dy + 1 < st.h)
         for (size_t i = 0; i < st.after.size(); ++i) st.after[i] += rest * st.across[i];
     if ((st.dy + 1) * st.step <= sy + 1 + 1e-9 || sy == st.srcH - 1) {
-        writeRow(st.sum,
-                 reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(st.out) + static_cast<ptrdiff_t>(st.dy) * st.pitch),
-                 w);
+        writeRow(st.sum, st.done.data(), w);
+        st.sink(st.dy, st.done.data());
         std::swap(st.sum, st.after);
         std::fill(st.after.begin(), st.after.end(), 0.0f);
         ++st.dy;

@@ -30,8 +30,11 @@ bool shrinkRowsByAreaInto(int srcW, int srcH, const RowReader& next, int w, int 
 // soon as it is complete.
 class AreaShrinker {
 public:
+    // Where each finished destination row goes (w pixels; `y` counts from the top).
+    using RowSink = std::function<void(int y, const std::uint32_t* row)>;
     // False from ok() when the sizes are unusable.
     AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch);
+    AreaShrinker(int srcW, int srcH, int w, int h, RowSink sink);
     ~AreaShrinker();
     AreaShrinker(const AreaShrinker&) = delete;
     AreaShrinker& operator=(const AreaShrinker&) = delete;

@@ -97,8 +97,8 @@ ScaledTextureCache::Source* ScaledTextureCache::made(const std::string& file) {
         w = width, h = height, rowBytes = pitch;
         return static_cast<std::uint32_t*>(pixels);
     };
-    float scale = 1;
-    const bool done = loader(file, scale, into);
+    Made info;
+    const bool done = loader(file, info, into);
     if (!tex) return nullptr;
     const bool opaque = done && allOpaque(pixels, w, h, pitch);
     SDL_UnlockTexture(tex);
@@ -106,18 +106,23 @@ ScaledTextureCache::Source* ScaledTextureCache::made(const std::string& file) {
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    keep(file, tex, w, h, scale, opaque);
+    keep(file, tex, w, h, info, opaque);
     seen_.push_back(&sources_[file]);
     return &sources_[file];
 }
 
-void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque) {
+void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, const Made& made,
+                              bool opaque) {
     if (auto it = sources_.find(file); it != sources_.end()) drop(it);
     Source s;
     s.texture = tex;
     s.w = w;
     s.h = h;
-    s.scale = scale;
+    const bool part = made.fullW > 0 && made.fullH > 0;
+    s.fullW = part ? made.fullW : w;
+    s.fullH = part ? made.fullH : h;
+    s.part = part ? made.part : Part{0, 0, w, h};
+    s.scale = made.scale;
     s.opaque = opaque;
     s.lastUse = frame_;
     s.lastSeen = frame_;
@@ -134,8 +139,9 @@ void ScaledTextureCache::adopt(const std::string& file, SDL_Surface* argb) {
     if (auto it = sources_.find(file); it != sources_.end()) drop(it);
     Source s;
     s.surface = argb;
-    s.w = argb->w;
-    s.h = argb->h;
+    s.w = s.fullW = argb->w;
+    s.h = s.fullH = argb->h;
+    s.part = Part{0, 0, s.w, s.h};
     s.opaque = allOpaque(argb);
     s.lastUse = frame_;
     s.lastSeen = frame_;
@@ -153,7 +159,9 @@ bool ScaledTextureCache::adoptAtDrawnSize(const std::string& file, SDL_Surface* 
         SDL_DestroyTexture(tex);
         tex = nullptr;
     }
-    if (tex) keep(file, tex, argb->w, argb->h, scale, allOpaque(argb));
+    Made made;
+    made.scale = scale;
+    if (tex) keep(file, tex, argb->w, argb->h, made, allOpaque(argb));
     SDL_FreeSurface(argb);
     return tex != nullptr;
 }
@@ -248,9 +256,11 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
     Source* src = source(file);
     if (!src) return nullptr;
     opaque = src->opaque;
-    // Drawn at the size it was made for, the source is its own copy.
-    const bool itself = src->texture && src->w == w && src->h == h;
+    // Drawn at the size it was made for, the source is its own copy. One holding only a
+    // part of its picture is never scaled or mirrored.
+    const bool itself = src->texture && src->fullW == w && src->fullH == h;
     if (itself && !mirror) return src->texture;
+    if (!(src->part == Part{0, 0, src->fullW, src->fullH})) return nullptr;
     if (maxIdleFrames > 0) {
         int copies = 0;
         auto oldest = entries_.end();
@@ -321,6 +331,10 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
 
 ScaledTextureCache::Part ScaledTextureCache::partOf(const std::string& file, int w, int h, int mirror) const {
     auto it = entries_.find(KeyView(file, w, h, mirror));
+    if (it == entries_.end() && !mirror)
+        if (auto src = sources_.find(file);
+            src != sources_.end() && src->second.texture && src->second.fullW == w && src->second.fullH == h)
+            return src->second.part;
     return it == entries_.end() ? Part{0, 0, w, h} : it->second.part;
 }
 

@@ -54,6 +54,15 @@ public:
     // a fish swimming left is copied like one swimming right: the software renderer
     // mirrors an image into a new surface at every draw.
     SDL_Texture* getPart(const std::string& file, int w, int h, Part part, bool& opaque, int mirror = 0);
+    // What a loader made: its scale of the file's size and, where it kept only a part of
+    // the picture (what the screen can show of it), the whole picture's size at that scale
+    // and where the part lies in it (fullW 0: all of it).
+    struct Made {
+        float scale = 1;
+        int fullW = 0, fullH = 0;
+        Part part;
+    };
+
     // The part of the w x h copy of `file` its texture holds (all of it when there is
     // no copy).
     Part partOf(const std::string& file, int w, int h, int mirror = 0) const;
@@ -66,8 +75,14 @@ public:
     bool adoptAtDrawnSize(const std::string& file, SDL_Surface* argb, float scale);
     // A texture (ARGB8888, streaming) made elsewhere at `scale` of the file's size, taken
     // as the file's source, for the scene showing.
-    void adoptMade(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque) {
-        keep(file, tex, w, h, scale, opaque);
+    void adoptMade(const std::string& file, SDL_Texture* tex, int w, int h, const Made& made, bool opaque) {
+        keep(file, tex, w, h, made, opaque);
+    }
+    // Whether the file's source holds only a part of its picture: it is drawn only at its
+    // own size (sourceSize), where the part holds all that shows.
+    bool sourceIsPart(const std::string& file) const {
+        auto it = sources_.find(file);
+        return it != sources_.end() && !(it->second.part == Part{0, 0, it->second.fullW, it->second.fullH});
     }
     // Gives the file's source and copies back unless they were used in the last
     // `frames` frames.
@@ -75,11 +90,12 @@ public:
     // The scale of the file's source (1 for a full-size one), or a negative number when
     // there is none.
     float sourceScale(const std::string& file) const;
-    // The size of a source kept at its drawn size (false for others and for none).
+    // The size of a source kept at its drawn size, of its whole picture where it holds a
+    // part (false for others and for none).
     bool sourceSize(const std::string& file, int& w, int& h) const {
         auto it = sources_.find(file);
         if (it == sources_.end() || !it->second.texture) return false;
-        w = it->second.w, h = it->second.h;
+        w = it->second.fullW, h = it->second.fullH;
         return true;
     }
     // The texture of a source adopted at its drawn size (null for others); marks it used.
@@ -93,7 +109,7 @@ public:
     // Makes a source again when it has gone, shrunk to the scale it reports, written
     // straight into the kept texture: a large picture is never held twice. False when
     // it cannot (then the file is decoded at full size).
-    std::function<bool(const std::string& file, float& scale, const PixelsFor& into)> loader;
+    std::function<bool(const std::string& file, Made& made, const PixelsFor& into)> loader;
 
     void beginScene();
     // Keeps the file's source and copies for the scene that begins next.
@@ -126,6 +142,8 @@ private:
         SDL_Surface* surface = nullptr; // full size, or
         SDL_Texture* texture = nullptr; // at its drawn size
         int w = 0, h = 0;
+        int fullW = 0, fullH = 0; // of the whole picture, where the texture holds `part` of it
+        Part part;
         float scale = 1;
         bool opaque = false;
         std::uint64_t lastUse = 0;
@@ -143,7 +161,7 @@ private:
     };
     Source* source(const std::string& file);
     Source* made(const std::string& file);
-    void keep(const std::string& file, SDL_Texture* tex, int w, int h, float scale, bool opaque);
+    void keep(const std::string& file, SDL_Texture* tex, int w, int h, const Made& made, bool opaque);
     void drop(std::unordered_map<std::string, Source>::iterator it);
 
     // Copies are looked up at every draw: by a view of the file's name, with no copy of

@@ -37,17 +37,89 @@ struct SpriteTexture {
     }
 };
 
+#ifdef LD_HAVE_LIBPNG
+namespace {
+
+// A PNG decoded a row at a time into the pixels it is kept as: shrunk to the size it is
+// drawn at (w x h of the whole picture), and of that only the part `keep` (a rectangle in
+// the shrunk picture); a large picture is never held whole in another form.
+class PictureRows {
+public:
+    PictureRows(const std::string& file, float want) : png_(file) {
+        if (!png_.ok()) return;
+        auto sizeFor = [want](int full) {
+            return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
+        };
+        w_ = std::min(sizeFor(png_.width()), png_.width());
+        h_ = std::min(sizeFor(png_.height()), png_.height());
+        keep_ = {0, 0, w_, h_};
+    }
+    bool ok() const { return png_.ok(); }
+    int width() const { return w_; }   // of the whole picture, as kept
+    int height() const { return h_; }
+    int fileWidth() const { return png_.width(); }
+    int fileHeight() const { return png_.height(); }
+    bool shrunk() const { return w_ < png_.width() || h_ < png_.height(); }
+    // Only this part of it is written (clipped to the picture; ignored when empty).
+    void keepOnly(SDL_Rect part) {
+        const SDL_Rect all{0, 0, w_, h_};
+        SDL_Rect in{};
+        if (SDL_IntersectRect(&part, &all, &in)) keep_ = in;
+    }
+    const SDL_Rect& kept() const { return keep_; }
+    // Where the kept part goes: its top-left pixel, rows `pitch` bytes apart.
+    void writeTo(std::uint32_t* out, int pitch) {
+        out_ = out;
+        pitch_ = pitch;
+        row_.resize(static_cast<size_t>(png_.width()));
+        if (shrunk())
+            shrink_ = std::make_unique<AreaShrinker>(png_.width(), png_.height(), w_, h_,
+                                                     [this](int y, const std::uint32_t* row) { put(y, row); });
+    }
+    // Reads source rows until the kept part is complete, the file fails or `more` says
+    // stop (asked every few rows). False on a broken file.
+    template <class More> bool go(More more) {
+        while (!done()) {
+            if (!png_.next(row_.data())) return false;
+            if (shrink_) shrink_->push(row_.data());
+            else put(read_, row_.data());
+            ++read_;
+            if (read_ % 8 == 0 && !more()) break;
+        }
+        return true;
+    }
+    bool done() const { return written_ >= keep_.y + keep_.h || read_ >= png_.height(); }
+
+private:
+    void put(int y, const std::uint32_t* row) {
+        written_ = y + 1;
+        if (y < keep_.y || y >= keep_.y + keep_.h) return;
+        std::copy_n(row + keep_.x, keep_.w,
+                    reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(out_) +
+                                                     static_cast<ptrdiff_t>(y - keep_.y) * pitch_));
+    }
+
+    PngRows png_;
+    std::unique_ptr<AreaShrinker> shrink_;
+    std::vector<std::uint32_t> row_;
+    int w_ = 0, h_ = 0, read_ = 0, written_ = 0;
+    SDL_Rect keep_{};
+    std::uint32_t* out_ = nullptr;
+    int pitch_ = 0;
+};
+
+} // namespace
+#endif
+
 // A picture decoded a few rows at a time straight into the texture it will be kept as.
 struct SdlRenderDevice::Making {
 #ifdef LD_HAVE_LIBPNG
-    std::unique_ptr<PngRows> png;
+    std::unique_ptr<PictureRows> rows;
 #endif
-    std::unique_ptr<AreaShrinker> shrink; // none where it is kept at its full size
-    std::vector<std::uint32_t> row;
     SDL_Texture* tex = nullptr;
     std::uint32_t* pixels = nullptr;
-    int pitch = 0, w = 0, h = 0, read = 0;
-    float scale = 1;
+    int pitch = 0;
+    ScaledTextureCache::Made made;
     Making() = default;
     Making(const Making&) = delete;
     Making& operator=(const Making&) = delete;
@@ -71,9 +143,10 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
     if (scaled_ && keepArt_) scaled_->maxIdleFrames = 60;
     if (scaled_ && keepArt_)
-        scaled_->loader = [this](const std::string& file, float& scale, const ScaledTextureCache::PixelsFor& into) {
+        scaled_->loader = [this](const std::string& file, ScaledTextureCache::Made& made,
+                                 const ScaledTextureCache::PixelsFor& into) {
             auto it = ppuOf_.find(file);
-            return decodeAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, scale, into);
+            return decodeAtDrawnSize(file, it == ppuOf_.end() ? 100.0f : it->second, made, into);
         };
 }
 
@@ -157,22 +230,46 @@ float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
 
 SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
     SDL_Surface* made = nullptr;
+    ScaledTextureCache::Made info;
+    info.fullW = -1; // the whole picture: a texture of a GPU is drawn stretched, never as a part
     const bool done =
-        decodeAtDrawnSize(file, pixelsPerUnit, scale, [&made](int w, int h, int& pitch) -> std::uint32_t* {
+        decodeAtDrawnSize(file, pixelsPerUnit, info, [&made](int w, int h, int& pitch) -> std::uint32_t* {
             if (made) return nullptr;
             made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!made) return nullptr;
             pitch = made->pitch;
             return static_cast<std::uint32_t*>(made->pixels);
         });
+    scale = info.scale;
     if (done) return made;
     if (made) SDL_FreeSurface(made);
     return nullptr;
 }
 
-bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale,
+ScaledTextureCache::Part SdlRenderDevice::seenPart(const std::string& file, int fileW, int fileH, int w,
+                                                   int h) const {
+    const ScaledTextureCache::Part all{0, 0, w, h};
+    auto it = seenOf_.find(file);
+    if (it == seenOf_.end() || wholeOnly_.count(file) || artScale_ <= 0 || fileW <= 0 || fileH <= 0) return all;
+    const Sprite::SeenPart& seen = it->second;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (seen.w <= 0 || seen.h <= 0 || static_cast<float>(outW) / artScale_ > seen.narrowView + 0.01f) return all;
+    // To whole pixels outwards, at the size kept.
+    const double sx = static_cast<double>(w) / fileW, sy = static_cast<double>(h) / fileH;
+    const int x0 = std::clamp(static_cast<int>(std::floor(seen.x * sx)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(seen.y * sy)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((seen.x + seen.w) * sx)), 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((seen.y + seen.h) * sy)), 0, h);
+    if (x1 <= x0 || y1 <= y0) return all;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, ScaledTextureCache::Made& made,
                                         const ScaledTextureCache::PixelsFor& into) {
-    scale = 1;
+    const bool mayKeepPart = made.fullW >= 0;
+    made = {};
+    float& scale = made.scale;
     const float want = wantedScale(pixelsPerUnit);
     auto sizeFor = [want](int full) {
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * want)));
@@ -184,20 +281,22 @@ bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPer
     // Decoded a row at a time straight into the image kept: a picture made for the
     // largest screens is never held whole in another form, nor at its full size unless
     // it is drawn so.
-    if (PngRows png(file); png.ok()) {
-        const int w = std::min(sizeFor(png.width()), png.width());
-        const int h = std::min(sizeFor(png.height()), png.height());
-        int pitch = 0;
-        std::uint32_t* out = into(w, h, pitch);
-        if (!out) return false;
-        if (w < png.width() || h < png.height()) {
-            scale = want;
-            return shrinkRowsByAreaInto(
-                png.width(), png.height(), [&](std::uint32_t* row) { return png.next(row); }, w, h, out, pitch);
+    if (PictureRows rows(file, want); rows.ok()) {
+        if (rows.shrunk()) scale = want;
+        if (mayKeepPart) {
+            const auto part = seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height());
+            rows.keepOnly({part.x, part.y, part.w, part.h});
+            if (part.w < rows.width() || part.h < rows.height()) {
+                made.fullW = rows.width();
+                made.fullH = rows.height();
+                made.part = {part.x, part.y, part.w, part.h};
+            }
         }
-        bool ok = true;
-        for (int y = 0; y < h && ok; ++y) ok = png.next(rowOf(out, pitch, y));
-        return ok;
+        int pitch = 0;
+        std::uint32_t* out = into(rows.kept().w, rows.kept().h, pitch);
+        if (!out) return false;
+        rows.writeTo(out, pitch);
+        return rows.go([] { return true; }) && rows.done();
     }
 #endif
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -231,6 +330,7 @@ SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
     const std::string& file = sprite.file;
     if (failed_.count(file) || scaled_->hidden(file)) return nullptr;
     if (making_.count(file)) goOnMaking(file, -1); // wanted now: finished at once
+    rememberSeen(sprite);
     ppuOf_[file] = sprite.pixelsPerUnit;
     const float have = scaled_->sourceScale(file);
     if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
@@ -342,21 +442,29 @@ bool SdlRenderDevice::prepareInSteps(const Sprite& sprite, double seconds) {
     const std::string& file = sprite.file;
     if (failed_.count(file)) return true;
     ppuOf_[file] = sprite.pixelsPerUnit;
+    rememberSeen(sprite);
     const float have = scaled_->sourceScale(file);
     if (have >= 0 && !(have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f)) return true;
 #ifdef LD_HAVE_LIBPNG
     if (!making_.count(file)) {
         auto job = std::make_unique<Making>();
-        job->png = std::make_unique<PngRows>(file);
-        if (!job->png->ok()) {
+        const float want = wantedScale(sprite.pixelsPerUnit);
+        job->rows = std::make_unique<PictureRows>(file, want);
+        PictureRows& rows = *job->rows;
+        if (!rows.ok()) {
             keptTexture(sprite); // not a PNG this can read row by row: made at once
             return true;
         }
-        const float want = wantedScale(sprite.pixelsPerUnit);
-        const int fullW = job->png->width(), fullH = job->png->height();
-        job->w = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullW) * want)), 1, fullW);
-        job->h = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullH) * want)), 1, fullH);
-        job->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, job->w, job->h);
+        if (rows.shrunk()) job->made.scale = want;
+        const auto part = seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height());
+        rows.keepOnly({part.x, part.y, part.w, part.h});
+        if (part.w < rows.width() || part.h < rows.height()) {
+            job->made.fullW = rows.width();
+            job->made.fullH = rows.height();
+            job->made.part = {part.x, part.y, part.w, part.h};
+        }
+        const SDL_Rect& kept = rows.kept();
+        job->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kept.w, kept.h);
         void* pixels = nullptr;
         if (!job->tex || SDL_LockTexture(job->tex, nullptr, &pixels, &job->pitch) != 0) {
             if (job->tex) SDL_DestroyTexture(job->tex);
@@ -365,11 +473,7 @@ bool SdlRenderDevice::prepareInSteps(const Sprite& sprite, double seconds) {
             return true;
         }
         job->pixels = static_cast<std::uint32_t*>(pixels);
-        if (job->w < fullW || job->h < fullH) {
-            job->scale = want;
-            job->shrink = std::make_unique<AreaShrinker>(fullW, fullH, job->w, job->h, job->pixels, job->pitch);
-            job->row.resize(static_cast<size_t>(fullW));
-        }
+        rows.writeTo(job->pixels, job->pitch);
         if (scaled_->sourceScale(file) >= 0) scaled_->forget(file); // too small for the window now
         making_[file] = std::move(job);
     }
@@ -388,33 +492,22 @@ bool SdlRenderDevice::goOnMaking(const std::string& file, double seconds) {
     Making& job = *it->second;
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(std::max(seconds, 0.0));
-    const int rows = job.png->height();
-    bool ok = true;
-    while (ok && job.read < rows && !(job.shrink && job.shrink->done())) {
-        if (job.shrink) {
-            ok = job.png->next(job.row.data());
-            if (ok) job.shrink->push(job.row.data());
-        } else {
-            ok = job.png->next(reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(job.pixels) +
-                                                                static_cast<ptrdiff_t>(job.read) * job.pitch));
-        }
-        ++job.read;
-        // The clock is read every few rows: a row of the largest pictures takes microseconds.
-        if (seconds >= 0 && job.read % 8 == 0 && Clock::now() >= end) break;
-    }
-    const bool done = ok && (job.shrink ? job.shrink->done() : job.read >= rows);
+    // The clock is read every few rows: a row of the largest pictures takes microseconds.
+    const bool ok = job.rows->go([&] { return seconds < 0 || Clock::now() < end; });
+    const bool done = ok && job.rows->done();
     if (ok && !done) return false;
     SDL_Texture* tex = job.tex;
     job.tex = nullptr;
+    const int w = job.rows->kept().w, h = job.rows->kept().h;
     if (done) {
         bool opaque = true;
-        for (int y = 0; y < job.h && opaque; ++y) {
+        for (int y = 0; y < h && opaque; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const Uint8*>(job.pixels) +
                                                                      static_cast<ptrdiff_t>(y) * job.pitch);
-            opaque = std::all_of(row, row + job.w, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+            opaque = std::all_of(row, row + w, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
         }
         SDL_UnlockTexture(tex);
-        scaled_->adoptMade(file, tex, job.w, job.h, job.scale, opaque);
+        scaled_->adoptMade(file, tex, w, h, job.made, opaque);
     } else {
         // A broken file: drawn, it is tried once more at once and reported there.
         SDL_UnlockTexture(tex);
@@ -431,6 +524,11 @@ bool SdlRenderDevice::goOnMaking(const std::string& file, double seconds) {
 
 void SdlRenderDevice::stopMaking() { making_.clear(); }
 
+void SdlRenderDevice::rememberSeen(const Sprite& sprite) {
+    if (sprite.seen.w > 0 && sprite.seen.h > 0) seenOf_[sprite.file] = sprite.seen;
+    else if (!seenOf_.empty()) seenOf_.erase(sprite.file);
+}
+
 void SdlRenderDevice::giveBack(const Sprite& sprite) {
     if (!keepsDrawnSize() || sprite.file.empty()) return;
     making_.erase(sprite.file);
@@ -439,6 +537,7 @@ void SdlRenderDevice::giveBack(const Sprite& sprite) {
 
 void SdlRenderDevice::beginScene() {
     stopMaking(); // what the scene before wanted
+    wholeOnly_.clear();
     ++scene_;
     sceneBegan_ = true;
     if (keepsDrawnSize()) scaled_->beginScene();
@@ -548,6 +647,25 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
             std::abs(px.w - ownW) <= 1 && std::abs(px.h - ownH) <= 1) {
             px.w = ownW;
             px.h = ownH;
+        }
+        if (keepsDrawnSize() && scaled_->sourceIsPart(q.sprite->file)) {
+            // Only what the screen could show was kept; drawn otherwise (larger, mirrored,
+            // or farther out than that part reaches: the window has grown, say), it is made
+            // whole.
+            const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, ownW, ownH);
+            const int left = std::max(px.x, 0) - px.x, top = std::max(px.y, 0) - px.y;
+            const int right = std::min(px.x + px.w, outW) - px.x, bottom = std::min(px.y + px.h, outH) - px.y;
+            const bool fits = px.w == ownW && px.h == ownH && flip == SDL_FLIP_NONE &&
+                              (right <= left || bottom <= top ||
+                               (left >= held.x && top >= held.y && right <= held.x + held.w &&
+                                bottom <= held.y + held.h));
+            if (!fits) {
+                wholeOnly_.insert(q.sprite->file);
+                scaled_->forget(q.sprite->file);
+                tex = scaled_->sourceTexture(q.sprite->file);
+                if (!tex) return true;
+                px = shown;
+            }
         }
         const bool sane = px.w > 0 && px.h > 0 && px.w <= 4 * std::max(outW, 1) && px.h <= 4 * std::max(outH, 1);
         // In a window, a copy larger than the screen (a loading screen's picture made

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/RenderDevice.h"
+#include "core/Resources.h"
 #include "platform/sdl/ScaledTextureCache.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -78,8 +79,14 @@ private:
     float wantedScale(float pixelsPerUnit) const;
     bool keepsDrawnSize() const { return keepArt_ && scaled_; }
     SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
-    bool decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale,
+    // Where made.fullW is not negative on the way in, only what the screen can show of the
+    // picture may be made (seenPart); made says what was.
+    bool decodeAtDrawnSize(const std::string& file, float pixelsPerUnit, ScaledTextureCache::Made& made,
                            const ScaledTextureCache::PixelsFor& into);
+    // The part of a picture of fileW x fileH pixels, kept at w x h, that a screen as narrow
+    // as this one can show (Sprite::seen); all of it where that is not known.
+    ScaledTextureCache::Part seenPart(const std::string& file, int fileW, int fileH, int w, int h) const;
+    void rememberSeen(const Sprite& sprite);
     SDL_Texture* keptTexture(const Sprite& sprite);
     void releaseOldArt();
     struct Making;
@@ -114,6 +121,8 @@ private:
     bool sceneBegan_ = false;
     std::vector<std::weak_ptr<SpriteTexture>> made_; // that may be given back
     std::unordered_map<std::string, std::unique_ptr<Making>> making_; // made a part at a time
+    std::unordered_map<std::string, Sprite::SeenPart> seenOf_;        // of the files that say
+    std::unordered_set<std::string> wholeOnly_; // drawn where their part did not reach: kept whole
 };
 
 } // namespace ld

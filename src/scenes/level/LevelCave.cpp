@@ -8,6 +8,9 @@
 #include "level/PlayerMove.h"
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ld {
 
 namespace {
@@ -33,6 +36,11 @@ void addCave(LevelParts& parts) {
     if (auto* art = room->getComponent<SpriteRenderer>(); art && art->sprite) {
         room->setLocalPosition({side * (kEdge + art->sprite->worldSize().x / 2), y, 5});
         art->loadAhead = false;
+        // On a screen no wider than the level the camera rests on the room's middle, a
+        // level's width from the level's edge: what lies past that is never seen there.
+        Sprite& p = *art->sprite;
+        const int seenW = std::min(p.width, static_cast<int>(std::lround(2 * kEdge * p.pixelsPerUnit)));
+        p.seen = {left ? p.width - seenW : 0, 0, seenW, p.height, 2 * kEdge};
         room->addComponent<CaveRoomArt>()->player = Ref<GameObject>(parts.diver);
     }
     // The rock lip over the entrance, its inner edge on the level's edge.

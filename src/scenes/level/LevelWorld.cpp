@@ -1,10 +1,13 @@
 #include "scenes/level/LevelWorld.h"
 
+#include "core/ArtNearView.h"
 #include "core/Sprite.h"
 #include "core/UI.h"
 #include "level/SmoothCamera2D.h"
 #include "scenes/SceneKit.h"
 #include "shell/SceneLoader.h"
+
+#include <algorithm>
 
 namespace ld {
 
@@ -38,12 +41,24 @@ void addCameraAndBackground(LevelParts& parts) {
         const std::string art = def.bandArt + std::to_string(b);
         GameObject* band = kit::sprite(s, nullptr, "Band" + std::to_string(b), art, {0, y, 5}, -100);
         band->setParent(bg, true);
+        // A band is a large picture and the view shows at most two: the others are made
+        // as the view nears them and given back once it has left them.
+        band->addComponent<ArtNearView>();
         auto* picture = band->getComponent<SpriteRenderer>();
-        if (!def.cave || b == kCaveBand || !picture->sprite) continue;
+        if (!def.cave || !picture->sprite) continue;
         const float side = def.cave->isLeft ? -1.0f : 1.0f;
-        kit::sprite(s, nullptr, "Band" + std::to_string(b) + "BesideCave", art,
-                    {side * picture->sprite->worldSize().x, y, 5}, -100)
-            ->setParent(bg, true);
+        if (b == kCaveBand) {
+            // On a screen no wider than the level the camera keeps to the level, or slides
+            // into the cave: the cave band's side away from the cave is never seen there.
+            Sprite& p = *picture->sprite;
+            const int inner = std::clamp((p.width - static_cast<int>(kLevelPixels)) / 2, 0, p.width);
+            p.seen = {def.cave->isLeft ? 0 : inner, 0, p.width - inner, p.height, kLevelPixels / 100.0f};
+            continue;
+        }
+        GameObject* beside = kit::sprite(s, nullptr, "Band" + std::to_string(b) + "BesideCave", art,
+                                         {side * picture->sprite->worldSize().x, y, 5}, -100);
+        beside->setParent(bg, true);
+        beside->addComponent<ArtNearView>();
     }
     parts.background = bg;
 
