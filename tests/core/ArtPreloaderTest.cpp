@@ -1,5 +1,6 @@
 // Art loaded ahead: which images a scene shows as it starts, found without starting it,
 // and how they are made while the scene before still shows.
+#include "core/ArtNearView.h"
 #include "core/ArtPreloader.h"
 #include "core/Behaviour.h"
 #include "core/Camera.h"
@@ -60,6 +61,12 @@ struct RecordingDevice : RenderDevice {
         return made.count(s.name) > 0;
     }
     void beginScene() override { ++scenesBegun; }
+    // Made in steps: each picture takes stepsToMake calls.
+    int stepsToMake = 1;
+    std::map<std::string, int> steps;
+    std::vector<std::string> givenBack;
+    bool prepareInSteps(const Sprite& s, double) override { return ++steps[s.name] >= stepsToMake; }
+    void giveBack(const Sprite& s) override { givenBack.push_back(s.name); }
     void nextSceneExpected() override {
         if (expectedTold++ == 0) madeWhenTold = made.size();
     }
@@ -167,6 +174,136 @@ TEST_F(ArtPreloaderTest, MakingAllAtOnceLeavesNothingForTheFrames) {
     EXPECT_EQ(engine.art().left(), 0u);
     frame(device);
     EXPECT_EQ(device.made.size(), 2u);
+}
+
+// What the scene showing wants soon is made a part at a time after its frames, never
+// while the next scene's art is being made; a new scene forgets it.
+TEST_F(ArtPreloaderTest, WantedArtIsMadeInStepsAfterTheFramesOfTheSceneShowing) {
+    RecordingDevice device;
+    device.stepsToMake = 3;
+    frame(device);
+    engine.art().want(far);
+    engine.art().want(far); // once is enough
+    EXPECT_EQ(engine.art().wanted(), 1u);
+    frame(device);
+    frame(device);
+    EXPECT_EQ(device.steps["far"], 2);
+    EXPECT_EQ(engine.art().wanted(), 1u);
+    frame(device);
+    EXPECT_EQ(engine.art().wanted(), 0u);
+    frame(device);
+    EXPECT_EQ(device.steps["far"], 3);
+
+    engine.art().want(hidden);
+    engine.art().expect(engine, "Next");
+    for (int i = 0; i < 4; ++i) frame(device);
+    EXPECT_EQ(device.steps.count("hidden"), 0u) << "the next scene's art comes first";
+    engine.loadScene("Next");
+    for (int i = 0; i < 4; ++i) frame(device);
+    EXPECT_EQ(device.steps.count("hidden"), 0u) << "what the scene before wanted is forgotten";
+    EXPECT_EQ(engine.art().wanted(), 0u);
+}
+
+TEST_F(ArtPreloaderTest, TheLastWordOnAPictureHoldsWantedOrGivenBack) {
+    RecordingDevice device;
+    frame(device);
+    engine.art().want(far);
+    engine.art().giveBack(far);
+    engine.art().giveBack(near);
+    engine.art().want(near);
+    frame(device);
+    EXPECT_EQ(device.givenBack, std::vector<std::string>{"far"});
+    EXPECT_EQ(device.steps.count("far"), 0u);
+    EXPECT_EQ(device.steps["near"], 1);
+}
+
+// A picture loaded only where the first view shows it: one just out of that view, or only
+// touching its edge, is left for the scene to ask for.
+TEST_F(ArtPreloaderTest, APictureNotLoadedAheadIsTakenOnlyWhereTheFirstViewShowsIt) {
+    struct Case {
+        const char* name;
+        float x;   // of a 2 x 1 unit picture's centre; the view reaches x = 5 * 1366 / 768
+        bool taken;
+    } cases[] = {
+        {"inside the view", 6, true},
+        {"half out", 8.89f, true},
+        {"touching the edge", 9.894f, false},
+        {"beyond, within the half-view loaded around it", 11, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.registerScene("Late", [&](Scene& s) {
+            GameObject* cam = s.createObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->setLocalPosition({0, 0, -10});
+            cam->addComponent<Camera>()->orthographicSize = 5;
+            GameObject* o = s.createObject("late");
+            o->setLocalPosition({c.x, 0, 0});
+            auto* r = o->addComponent<SpriteRenderer>();
+            r->sprite = far;
+            r->loadAhead = false;
+        });
+        EXPECT_EQ(engine.artOfScene("Late").size(), c.taken ? 1u : 0u);
+    }
+}
+
+// A large picture held while the camera's view shows it or closes in on it.
+struct ArtNearViewTest : ArtPreloaderTest {
+    RecordingDevice device;
+    GameObject* cam = nullptr;
+    ArtNearView* band = nullptr;
+    void SetUp() override {
+        ArtPreloaderTest::SetUp();
+        engine.registerScene("Bands", [this](Scene& s) {
+            cam = s.createObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->setLocalPosition({0, 0, -10});
+            cam->addComponent<Camera>()->orthographicSize = 5;
+            GameObject* o = s.createObject("band below");
+            o->setLocalPosition({0, -10, 0}); // 20 x 10 units: its top touches the view
+            auto* r = o->addComponent<SpriteRenderer>();
+            r->sprite = far;
+            far->width = 2000;
+            far->height = 1000;
+            band = o->addComponent<ArtNearView>();
+        });
+        engine.loadSceneNow("Bands");
+        frame(device);
+    }
+    void moveCamera(float dy, float seconds) {
+        const int n = static_cast<int>(seconds * 60);
+        for (int i = 0; i < n; ++i) {
+            const Vec3 p = cam->position();
+            cam->setLocalPosition({p.x, p.y + dy / static_cast<float>(n), p.z});
+            frame(device);
+        }
+    }
+};
+
+TEST_F(ArtNearViewTest, GivenBackOnceOutOfViewAndAskedForAgainAsTheViewClosesIn) {
+    moveCamera(0, 1.5f);
+    EXPECT_TRUE(device.givenBack.empty()) << "kept for a while";
+    moveCamera(0, 1.0f);
+    EXPECT_EQ(device.givenBack, std::vector<std::string>{"far"}) << "touching the view is out of it";
+    EXPECT_FALSE(band->wanted());
+    // The camera drifts towards it by hair's breadths, as an easing camera settles: no.
+    moveCamera(5, 1.0f);
+    moveCamera(-0.01f, 1.0f);
+    EXPECT_FALSE(band->wanted());
+    // Swimming towards it: asked for within `ahead`, before it shows.
+    moveCamera(-1.0f, 0.5f);
+    EXPECT_FALSE(band->wanted()) << "still 4 units off, closing in";
+    moveCamera(-1.5f, 0.5f);
+    EXPECT_TRUE(band->wanted());
+    EXPECT_GE(device.steps["far"], 1);
+    // In view it stays, however long.
+    moveCamera(-4.0f, 3.0f);
+    EXPECT_EQ(device.givenBack.size(), 1u);
+    // Leaving it slowly: given back once it has been out of view long enough.
+    moveCamera(4.0f, 2.5f);
+    EXPECT_EQ(device.givenBack.size(), 1u);
+    moveCamera(0, 1.0f);
+    EXPECT_EQ(device.givenBack.size(), 2u);
 }
 
 } // namespace

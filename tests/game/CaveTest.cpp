@@ -1,8 +1,12 @@
 #include "LevelFixture.h"
 
+#include "core/ArtPreloader.h"
 #include "core/ModalPanels.h"
 #include "level/CaveAreaController.h"
+#include "level/CaveRoomArt.h"
 #include "level/SmoothCamera2D.h"
+
+#include <algorithm>
 
 namespace ld::test {
 namespace {
@@ -81,6 +85,72 @@ TEST_F(CaveTest, PausesAndTapsDuringTheSlidesDoNotBreakTheVisit) {
     EXPECT_FALSE(cave()->insideFlag);
     EXPECT_FALSE(move()->inCave);
     EXPECT_TRUE(move()->enabled());
+}
+
+// The cave's room is one of a level's largest pictures: it is not loaded with the level
+// and is held only while the diver is near the cave's band.
+struct CaveRoomArtTest : LevelFixture {
+    std::shared_ptr<Sprite> room = picture("area1_cave", 3212, 2136);
+    std::vector<std::shared_ptr<Sprite>> bands;
+    static std::shared_ptr<Sprite> picture(const std::string& name, int w, int h) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        s->file = "/art/" + name + ".png";
+        s->width = w;
+        s->height = h;
+        return s;
+    }
+    void SetUp() override {
+        engine.resources().addSprite("Backgrounds/area1_cave", room);
+        for (int b = 0; b < 3; ++b) {
+            bands.push_back(picture("area1_band" + std::to_string(b), 4572, 1536));
+            engine.resources().addSprite("Backgrounds/area1_band" + std::to_string(b), bands.back());
+        }
+        load();
+        frames(2);
+    }
+    CaveRoomArt* art() { return engine.find("CaveRoom")->getComponent<CaveRoomArt>(); }
+    bool loadedWithTheLevel(const std::shared_ptr<Sprite>& s) {
+        const auto art = engine.artOfScene("GamePlay1");
+        return std::find(art.begin(), art.end(), s) != art.end();
+    }
+};
+
+TEST_F(CaveRoomArtTest, AskedForNearTheCaveBandAndGivenBackFarFromIt) {
+    EXPECT_TRUE(loadedWithTheLevel(bands[0]));
+    EXPECT_FALSE(loadedWithTheLevel(room)) << "at 16:9 the first view only touches the room";
+    ASSERT_NE(art(), nullptr);
+    EXPECT_FALSE(art()->wanted());
+    EXPECT_EQ(engine.art().wanted(), 0u);
+
+    tapWorld({0, -14, 0});
+    seconds(4);
+    EXPECT_TRUE(art()->wanted());
+    EXPECT_EQ(engine.art().wanted(), 1u) << "asked for (made once frames are drawn)";
+
+    tapWorld({0, 3, 0});
+    seconds(1);
+    EXPECT_TRUE(art()->wanted()) << "not at once";
+    seconds(4);
+    EXPECT_FALSE(art()->wanted());
+    EXPECT_EQ(engine.art().wanted(), 0u) << "given back";
+}
+
+TEST_F(CaveRoomArtTest, OnAScreenWiderThanTheLevelTheRoomShowsFromTheStartAndIsLoadedWithIt) {
+    engine.setScreenSize(2520, 1080);
+    EXPECT_TRUE(loadedWithTheLevel(room));
+}
+
+// What a screen no wider than the level can show: the room as far as a level's width
+// from its inner edge; the cave band from the level's far edge to its end by the cave.
+TEST_F(CaveRoomArtTest, TheRoomAndTheCaveBandSayWhatANarrowScreenShowsOfThem) {
+    EXPECT_EQ(room->seen.x, 0);
+    EXPECT_EQ(room->seen.w, 2732);
+    EXPECT_EQ(room->seen.h, room->height);
+    EXPECT_FLOAT_EQ(room->seen.narrowView, 27.32f);
+    EXPECT_EQ(bands[1]->seen.x, (4572 - 2732) / 2);
+    EXPECT_EQ(bands[1]->seen.x + bands[1]->seen.w, 4572);
+    EXPECT_EQ(bands[0]->seen.w, 0) << "the bands beside the room show from inside it";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #endif
 #include "platform/sdl/ScaledTextureCache.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "core/SceneDrawer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -398,6 +399,141 @@ TEST_F(DrawFixture, PicturesKeptAtTheirDrawnSizeLookAsTheFullSizeOnesDo) {
         }
     }
     SDL_FreeSurface(target);
+}
+
+// A window's software renderer on a frame of the fixture's size, keeping art at its
+// drawn size.
+struct WindowDevice {
+    // The device and its renderer go first, the frame they draw on after.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> frame;
+    SdlRenderDevice device;
+    WindowDevice(int w, int h)
+        : frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface),
+          device(SDL_CreateSoftwareRenderer(frame.get()), /*keepArtAtDrawnSize=*/true) {
+        device.drawsInto(frame.get());
+    }
+    std::vector<std::uint32_t> draw(Engine& engine) {
+        drawScene(engine, device);
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x)
+                out.push_back(static_cast<const std::uint32_t*>(frame->pixels)[y * frame->pitch / 4 + x]);
+        return out;
+    }
+};
+
+// A picture w x h pixels of smooth colours with a little noise, so that any pixel out of
+// place shows.
+std::shared_ptr<Sprite> writeNoisy(const std::string& path, int w, int h, float pixelsPerUnit) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uint32_t seed = 3;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w), g = static_cast<std::uint32_t>(y * 255 / h);
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xFF000000u | r << 16 | g << 8 | (seed >> 24);
+        }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::filesystem::path(path).stem().string();
+    sprite->file = path;
+    sprite->width = w;
+    sprite->height = h;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    return sprite;
+}
+
+#ifdef LD_HAVE_LIBPNG
+TEST_F(DrawFixture, APictureMadeAFewRowsAtATimeIsTheOneMadeAtOnce) {
+    auto wide = writeNoisy(dir.file("wide.png"), 256, 64, 32);
+    ASSERT_TRUE(wide);
+    GameObject* o = spriteObject("wide", wide, {0, 0, 0});
+    WindowDevice once{kW, kH};
+    once.draw(engine);
+    const auto atOnce = once.draw(engine);
+
+    // Made in steps after a frame has told the device the scale it draws at.
+    WindowDevice steps{kW, kH};
+    o->setActive(false);
+    steps.draw(engine);
+    int calls = 1;
+    while (!steps.device.prepareInSteps(*wide, 0) && calls < 1000) ++calls;
+    EXPECT_GT(calls, 1) << "a few rows a call";
+    EXPECT_TRUE(steps.device.prepare(*wide, false));
+    o->setActive(true);
+    EXPECT_EQ(steps.draw(engine), atOnce);
+
+    // Drawn before it is ready: finished there and then.
+    WindowDevice early{kW, kH};
+    o->setActive(false);
+    early.draw(engine);
+    EXPECT_FALSE(early.device.prepareInSteps(*wide, 0));
+    o->setActive(true);
+    EXPECT_EQ(early.draw(engine), atOnce);
+}
+#endif
+
+TEST_F(DrawFixture, APictureGivenBackGoesOnlyOnceItIsNoLongerDrawn) {
+    auto wide = writeNoisy(dir.file("wide.png"), 256, 64, 32);
+    ASSERT_TRUE(wide);
+    GameObject* o = spriteObject("wide", wide, {0, 0, 0});
+    WindowDevice w{kW, kH};
+    const auto first = w.draw(engine);
+    w.device.giveBack(*wide);
+    EXPECT_TRUE(w.device.prepare(*wide, false)) << "drawn in the last frames: kept";
+    o->setActive(false);
+    for (std::uint64_t i = 0; i <= SdlRenderDevice::kGiveBackAfterFrames; ++i) w.draw(engine);
+    w.device.giveBack(*wide);
+    EXPECT_FALSE(w.device.prepare(*wide, false));
+    EXPECT_EQ(w.device.keptBytes(), 0u);
+    o->setActive(true);
+    EXPECT_EQ(w.draw(engine), first) << "made again when drawn";
+}
+
+#ifdef LD_HAVE_LIBPNG
+// A picture wider than the view that says what a narrow screen shows of it: only that is
+// kept, drawn as the whole would be; shown beyond it, the whole is made.
+TEST_F(DrawFixture, OnlyWhatANarrowScreenShowsIsKeptUntilMoreShows) {
+    auto band = writeNoisy(dir.file("band.png"), 2048, 64, 32); // 64 x 2 units; the view is 20 wide
+    ASSERT_TRUE(band);
+    GameObject* o = spriteObject("band", band, {0, 0, 0});
+    WindowDevice whole{kW, kH};
+    const auto wholeHere = whole.draw(engine);
+    const size_t wholeBytes = whole.device.keptBytes();
+    o->setLocalPosition({3, 0, 0});
+    const auto wholeMoved = whole.draw(engine);
+    o->setLocalPosition({0, 0, 0});
+
+    band->seen = {640, 0, 768, 64, 25}; // the middle 24 units, for views up to 25 wide
+    WindowDevice part{kW, kH};
+    EXPECT_EQ(part.draw(engine), wholeHere);
+    EXPECT_LT(part.device.keptBytes(), wholeBytes * 2 / 3);
+    o->setLocalPosition({3, 0, 0});
+    EXPECT_EQ(part.draw(engine), wholeMoved);
+    EXPECT_EQ(part.device.keptBytes(), wholeBytes);
+
+    band->seen.narrowView = 15; // this view is wider: all of it from the start
+    WindowDevice wider{kW, kH};
+    wider.draw(engine);
+    EXPECT_EQ(wider.device.keptBytes(), wholeBytes);
+}
+#endif
+
+// Kept at its drawn size, a picture still comes out a pixel taller now and then as the
+// view moves between pixels: drawn from itself with its last row once more, no copy made.
+TEST_F(DrawFixture, APictureAPixelTallerThanItIsKeptRepeatsItsLastRow) {
+    auto pic = writeNoisy(dir.file("pic.png"), 64, 64, 30); // 21.3 pixels here: kept at 21
+    ASSERT_TRUE(pic);
+    GameObject* o = spriteObject("pic", pic, {0, 0.9933f, 0}); // top at 29.4, bottom at 50.7
+    WindowDevice w{kW, kH};
+    const auto frame = w.draw(engine);
+    EXPECT_EQ(w.device.keptBytes(), 21u * 21u * 4u) << "no copy a pixel larger";
+    auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
+    EXPECT_EQ(at(100, 50), at(100, 49)) << "the last row once more";
+    EXPECT_NE(at(100, 51), at(100, 50)) << "and no further";
+    (void)o;
 }
 
 } // namespace

@@ -240,6 +240,8 @@ TEST_F(SceneDrawerTest, OnlyQuadsInTheViewReachTheDevice) {
     spriteObject("partly in", solid(2, 2), {10.5f, 0, 0}); // the view ends at x = 10
     spriteObject("left of it", solid(1, 1), {-12, 0, 0});
     spriteObject("above it", solid(1, 1), {0, 6, 0});
+    spriteObject("touching its edge", solid(1, 1), {-10.5f, 0, 0}); // shows no pixel
+    spriteObject("a third of a pixel in", solid(1, 1), {0, 5.53f, 0});
     drawScene(engine, *platform.renderer());
     EXPECT_EQ(platform.device()->quadsThisFrame(), 2);
 }

@@ -71,6 +71,8 @@ public:
     TextRenderer& text() { return *text_; }
     // Quads handed to the renderer since the last beginFrame (culled ones not counted).
     int quadsThisFrame() const { return quads_; }
+    // Bytes of pictures and copies kept by a software renderer.
+    size_t keptBytes() const { return scaled_ ? scaled_->bytes() : 0; }
 
 private:
     SDL_Texture* textureFor(const Sprite& sprite);
