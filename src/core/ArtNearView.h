@@ -13,8 +13,8 @@ namespace ld {
 class ArtNearView : public Behaviour {
     LD_COMPONENT(ArtNearView)
 public:
-    float ahead = 3;         // world units
-    float giveBackAfter = 2; // seconds
+    float ahead = 3;                          // world units
+    float giveBackAfter = 2;                  // seconds
     static constexpr float kClosingSpeed = 1; // world units a second, the least that counts as closing in
 
     void lateUpdate() override;

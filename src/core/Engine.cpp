@@ -201,43 +201,41 @@ std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name)
         r->walk([&cam](GameObject& g) {
             if (auto* c = g.getComponent<Camera>(); c && g.activeSelf() && (!cam || g.tag == "MainCamera")) cam = c;
         });
-    float viewX0 = 0, viewX1 = 0, viewY0 = 0, viewY1 = 0;
-    if (cam) {
+    struct Box {
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    // The view, grown by `more` views' halves each way.
+    auto viewOf = [&](float more) {
         const Vec3 eye = cam->owner()->position();
-        const float hh = cam->orthographicSize * 1.5f;
+        const float hh = cam->orthographicSize * (1 + more);
         const float hw = screenH_ > 0 ? hh * static_cast<float>(screenW_) / static_cast<float>(screenH_) : hh;
-        viewX0 = eye.x - hw, viewX1 = eye.x + hw, viewY0 = eye.y - hh, viewY1 = eye.y + hh;
-    }
-    auto inView = [&](const GameObject& o, const Sprite& sp, Vec2 offset) {
-        if (!cam) return true;
+        return Box{eye.x - hw, eye.x + hw, eye.y - hh, eye.y + hh};
+    };
+    auto boxOf = [](const GameObject& o, const Sprite& sp, Vec2 offset) {
         const Vec2 size = sp.worldSize();
         const float x0 = -sp.pivot.x * size.x + offset.x, y0 = -sp.pivot.y * size.y + offset.y;
         const Vec3 corners[4] = {
             {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
-        float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+        Box b{1e30f, -1e30f, 1e30f, -1e30f};
         for (const Vec3& c : corners) {
             const Vec3 w = o.transformPoint(c);
-            lx = std::min(lx, w.x), hx = std::max(hx, w.x), ly = std::min(ly, w.y), hy = std::max(hy, w.y);
+            b = {std::min(b.x0, w.x), std::max(b.x1, w.x), std::min(b.y0, w.y), std::max(b.y1, w.y)};
         }
-        return hx >= viewX0 && lx <= viewX1 && hy >= viewY0 && ly <= viewY1;
+        return b;
+    };
+    const Box widened = cam ? viewOf(0.5f) : Box{}, first = cam ? viewOf(0) : Box{};
+    auto inView = [&](const GameObject& o, const Sprite& sp, Vec2 offset) {
+        if (!cam) return true;
+        const Box b = boxOf(o, sp, offset);
+        return b.x1 >= widened.x0 && b.x0 <= widened.x1 && b.y1 >= widened.y0 && b.y0 <= widened.y1;
     };
     // The view itself, for pictures not loaded ahead: one that only touches its edge
     // shows nothing.
     auto inFirstView = [&](const GameObject& o, const Sprite& sp) {
         if (!cam) return true;
-        const float hh = cam->orthographicSize, m = 0.01f;
-        const float hw = screenH_ > 0 ? hh * static_cast<float>(screenW_) / static_cast<float>(screenH_) : hh;
-        const Vec3 eye = cam->owner()->position();
-        const Vec2 size = sp.worldSize();
-        const float x0 = -sp.pivot.x * size.x, y0 = -sp.pivot.y * size.y;
-        const Vec3 corners[4] = {
-            {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
-        float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
-        for (const Vec3& c : corners) {
-            const Vec3 w = o.transformPoint(c);
-            lx = std::min(lx, w.x), hx = std::max(hx, w.x), ly = std::min(ly, w.y), hy = std::max(hy, w.y);
-        }
-        return hx > eye.x - hw + m && lx < eye.x + hw - m && hy > eye.y - hh + m && ly < eye.y + hh - m;
+        const Box b = boxOf(o, sp, {});
+        const float m = 0.01f;
+        return b.x1 > first.x0 + m && b.x0 < first.x1 - m && b.y1 > first.y0 + m && b.y0 < first.y1 - m;
     };
     std::vector<std::shared_ptr<Sprite>> art;
     auto add = [&art](const std::shared_ptr<Sprite>& s) {
@@ -257,7 +255,8 @@ std::vector<std::shared_ptr<Sprite>> Engine::artOfScene(const std::string& name)
         const bool inCanvas = underCanvas || o->getComponent<Canvas>() != nullptr;
         for (const auto& c : o->components()) {
             if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (sr->sprite && (inCanvas || (sr->loadAhead ? inView(*o, *sr->sprite, {}) : inFirstView(*o, *sr->sprite))))
+                if (sr->sprite &&
+                    (inCanvas || (sr->loadAhead ? inView(*o, *sr->sprite, {}) : inFirstView(*o, *sr->sprite))))
                     add(sr->sprite);
             } else if (auto* skin = dynamic_cast<const SpriteMeshSkin*>(c.get())) {
                 if (skin->mesh && skin->mesh->sprite &&

@@ -222,7 +222,7 @@ TEST_F(ArtPreloaderTest, TheLastWordOnAPictureHoldsWantedOrGivenBack) {
 TEST_F(ArtPreloaderTest, APictureNotLoadedAheadIsTakenOnlyWhereTheFirstViewShowsIt) {
     struct Case {
         const char* name;
-        float x;   // of a 2 x 1 unit picture's centre; the view reaches x = 5 * 1366 / 768
+        float x; // of a 2 x 1 unit picture's centre; the view reaches x = 5 * 1366 / 768
         bool taken;
     } cases[] = {
         {"inside the view", 6, true},

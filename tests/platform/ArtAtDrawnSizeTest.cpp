@@ -6,9 +6,9 @@
 #ifdef LD_HAVE_LIBPNG
 #include "platform/sdl/PngRows.h"
 #endif
+#include "core/SceneDrawer.h"
 #include "platform/sdl/ScaledTextureCache.h"
 #include "platform/sdl/SdlRenderDevice.h"
-#include "core/SceneDrawer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -430,8 +430,10 @@ std::shared_ptr<Sprite> writeNoisy(const std::string& path, int w, int h, float 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w), g = static_cast<std::uint32_t>(y * 255 / h);
-            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xFF000000u | r << 16 | g << 8 | (seed >> 24);
+            const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w),
+                                g = static_cast<std::uint32_t>(y * 255 / h);
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xFF000000u | r << 16 | g << 8 |
+                                                                             (seed >> 24);
         }
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

@@ -28,7 +28,8 @@ TEST(PixelBlend, AgreesWithSdlOnEveryWidthAndEveryAlpha) {
                 const std::uint32_t alpha = x % 5 == 4 ? 0 : x % 5 == 3 ? 255 : static_cast<std::uint32_t>(y);
                 static_cast<std::uint32_t*>(src->pixels)[y * src->pitch / 4 + x] = alpha << 24 | (seed & 0xFFFFFF);
                 ours[static_cast<size_t>(y) * w + x] = seed * 2654435761u;
-                static_cast<std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] = ours[static_cast<size_t>(y) * w + x];
+                static_cast<std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] =
+                    ours[static_cast<size_t>(y) * w + x];
             }
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
         ASSERT_EQ(SDL_BlitSurface(src, nullptr, theirs, nullptr), 0);

@@ -26,7 +26,9 @@ HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options)
     if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_)) {
         device_ = std::make_unique<SdlRenderDevice>(r);
         device_->drawsInto(surface_);
-    } else debugLog(std::string("headless: cannot draw offscreen: ") + SDL_GetError());
+    } else {
+        debugLog(std::string("headless: cannot draw offscreen: ") + SDL_GetError());
+    }
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

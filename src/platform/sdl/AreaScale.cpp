@@ -69,11 +69,13 @@ struct AreaShrinker::State {
 };
 
 AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, std::uint32_t* out, int pitch)
-    : AreaShrinker(srcW, srcH, w, h, out && pitch >= w * 4 ? RowSink([out, pitch, w](int y, const std::uint32_t* row) {
-          std::copy_n(row, w, reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(out) +
-                                                             static_cast<ptrdiff_t>(y) * pitch));
-      })
-                                                            : RowSink()) {}
+    : AreaShrinker(srcW, srcH, w, h,
+                   out && pitch >= w * 4 ? RowSink([out, pitch, w](int y, const std::uint32_t* row) {
+                       std::copy_n(row, w,
+                                   reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(out) +
+                                                                    static_cast<ptrdiff_t>(y) * pitch));
+                   })
+                                         : RowSink()) {}
 
 AreaShrinker::AreaShrinker(int srcW, int srcH, int w, int h, RowSink sink) {
     if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || w > srcW || h > srcH || !sink) return;

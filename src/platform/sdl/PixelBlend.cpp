@@ -46,12 +46,10 @@ void blendRow(const std::uint32_t* src, std::uint32_t* dst, int w) {
         const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
         const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
         const __m128i naLo = _mm_sub_epi16(max16, aLo), naHi = _mm_sub_epi16(max16, aHi);
-        const __m128i lo =
-            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s1, zero), aLo), 8),
-                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), naLo), 8));
-        const __m128i hi =
-            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s1, zero), aHi), 8),
-                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), naHi), 8));
+        const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s1, zero), aLo), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), naLo), 8));
+        const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s1, zero), aHi), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), naHi), 8));
         __m128i out = _mm_packus_epi16(lo, hi);
         out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
                            _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(solid, s)));

@@ -111,8 +111,7 @@ ScaledTextureCache::Source* ScaledTextureCache::made(const std::string& file) {
     return &sources_[file];
 }
 
-void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, const Made& made,
-                              bool opaque) {
+void ScaledTextureCache::keep(const std::string& file, SDL_Texture* tex, int w, int h, const Made& made, bool opaque) {
     if (auto it = sources_.find(file); it != sources_.end()) drop(it);
     Source s;
     s.texture = tex;
@@ -209,8 +208,7 @@ void ScaledTextureCache::giveBack(const std::string& file, std::uint64_t frames)
 void ScaledTextureCache::keepForNextScene(const std::string& file) {
     keepingForNext_ = true;
     if (auto it = sources_.find(file); it != sources_.end()) it->second.scene = scene_ + 1;
-    for (auto it = firstOf(file); it != entries_.end() && it->first.file == file; ++it)
-        it->second.scene = scene_ + 1;
+    for (auto it = firstOf(file); it != entries_.end() && it->first.file == file; ++it) it->second.scene = scene_ + 1;
 }
 
 void ScaledTextureCache::releaseOld() {
@@ -228,10 +226,8 @@ SDL_Texture* ScaledTextureCache::get(const std::string& file, int w, int h, bool
     return getPart(file, w, h, Part{0, 0, w, h}, opaque);
 }
 
-SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, Part part, bool& opaque,
-                                         int mirror) {
-    if (mirror || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > w ||
-        part.y + part.h > h)
+SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, Part part, bool& opaque, int mirror) {
+    if (mirror || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > w || part.y + part.h > h)
         part = Part{0, 0, w, h};
     const KeyView key(file, w, h, mirror);
     auto it = entries_.find(key);
@@ -302,7 +298,8 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
             if (itself && SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {
                 for (int y = 0; y < h; ++y)
                     std::copy_n(static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                                static_cast<size_t>(w) * 4, static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
+                                static_cast<size_t>(w) * 4,
+                                static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
                 SDL_UnlockTexture(src->texture);
                 ok = true;
             } else if (!itself && SDL_LockTexture(src->texture, nullptr, &pixels, &pitch) == 0) {

@@ -55,7 +55,7 @@ public:
         keep_ = {0, 0, w_, h_};
     }
     bool ok() const { return png_.ok(); }
-    int width() const { return w_; }   // of the whole picture, as kept
+    int width() const { return w_; } // of the whole picture, as kept
     int height() const { return h_; }
     int fileWidth() const { return png_.width(); }
     int fileHeight() const { return png_.height(); }
@@ -81,8 +81,10 @@ public:
     template <class More> bool go(More more) {
         while (!done()) {
             if (!png_.next(row_.data())) return false;
-            if (shrink_) shrink_->push(row_.data());
-            else put(read_, row_.data());
+            if (shrink_)
+                shrink_->push(row_.data());
+            else
+                put(read_, row_.data());
             ++read_;
             if (read_ % 8 == 0 && !more()) break;
         }
@@ -232,22 +234,20 @@ SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pix
     SDL_Surface* made = nullptr;
     ScaledTextureCache::Made info;
     info.fullW = -1; // the whole picture: a texture of a GPU is drawn stretched, never as a part
-    const bool done =
-        decodeAtDrawnSize(file, pixelsPerUnit, info, [&made](int w, int h, int& pitch) -> std::uint32_t* {
-            if (made) return nullptr;
-            made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!made) return nullptr;
-            pitch = made->pitch;
-            return static_cast<std::uint32_t*>(made->pixels);
-        });
+    const bool done = decodeAtDrawnSize(file, pixelsPerUnit, info, [&made](int w, int h, int& pitch) -> std::uint32_t* {
+        if (made) return nullptr;
+        made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!made) return nullptr;
+        pitch = made->pitch;
+        return static_cast<std::uint32_t*>(made->pixels);
+    });
     scale = info.scale;
     if (done) return made;
     if (made) SDL_FreeSurface(made);
     return nullptr;
 }
 
-ScaledTextureCache::Part SdlRenderDevice::seenPart(const std::string& file, int fileW, int fileH, int w,
-                                                   int h) const {
+ScaledTextureCache::Part SdlRenderDevice::seenPart(const std::string& file, int fileW, int fileH, int w, int h) const {
     const ScaledTextureCache::Part all{0, 0, w, h};
     auto it = seenOf_.find(file);
     if (it == seenOf_.end() || wholeOnly_.count(file) || artScale_ <= 0 || fileW <= 0 || fileH <= 0) return all;
@@ -525,8 +525,10 @@ bool SdlRenderDevice::goOnMaking(const std::string& file, double seconds) {
 void SdlRenderDevice::stopMaking() { making_.clear(); }
 
 void SdlRenderDevice::rememberSeen(const Sprite& sprite) {
-    if (sprite.seen.w > 0 && sprite.seen.h > 0) seenOf_[sprite.file] = sprite.seen;
-    else if (!seenOf_.empty()) seenOf_.erase(sprite.file);
+    if (sprite.seen.w > 0 && sprite.seen.h > 0)
+        seenOf_[sprite.file] = sprite.seen;
+    else if (!seenOf_.empty())
+        seenOf_.erase(sprite.file);
 }
 
 void SdlRenderDevice::giveBack(const Sprite& sprite) {
@@ -697,8 +699,8 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
                 clearNow();
             }
             const SDL_Rect to{px.x + held.x, px.y + held.y, held.w, held.h};
-            const bool direct = !solid && (flip == SDL_FLIP_NONE || mirror) && c.r == 255 && c.g == 255 &&
-                                c.b == 255 && c.a == 255 && blendInto(pre, to);
+            const bool direct = !solid && (flip == SDL_FLIP_NONE || mirror) && c.r == 255 && c.g == 255 && c.b == 255 &&
+                                c.a == 255 && blendInto(pre, to);
             SDL_SetTextureBlendMode(pre, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(pre, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pre, c.a);
