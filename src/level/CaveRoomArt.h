@@ -1,11 +1,11 @@
 // CaveRoomArt: on a cave's room picture, one of the largest a level has. It is not loaded
 // with the level (unless the first view shows it) and is held only while the diver is
-// near the cave: it is asked for, to be made a few rows a frame, once the diver comes
-// within 0.6 of a band's height of the cave band's middle (the bottom of the band above
-// it, say: the room takes a third of a second to make and the mouth is a long swim
-// away), and given back once the diver has stayed more than 0.8 of a band's height away
-// for `giveBackAfter` seconds (a device keeps it while it still draws it, on screens wide
-// enough to show the room from the level).
+// near the cave: it is asked for, to be made a few rows a frame, once the diver is within
+// 0.6 of a band's height of the cave band's middle and on the cave's half of the level
+// (the room takes a third of a second to make; the mouth is seconds of swimming away),
+// and given back once the diver has been more than 0.8 of a band's height away, or well
+// into the other half, for `giveBackAfter` seconds (a device keeps it while it still
+// draws it, on screens wide enough to show the room from the level).
 #pragma once
 
 #include "core/Behaviour.h"

@@ -123,12 +123,15 @@ TEST_F(CaveRoomArtTest, AskedForNearTheCaveBandAndGivenBackFarFromIt) {
     EXPECT_FALSE(art()->wanted());
     EXPECT_EQ(engine.art().wanted(), 0u);
 
-    tapWorld({0, -14, 0});
+    tapWorld({-6, -14, 0});
+    seconds(4);
+    EXPECT_FALSE(art()->wanted()) << "in the cave's band, but on the far side of the level";
+    tapWorld({6, -14, 0});
     seconds(4);
     EXPECT_TRUE(art()->wanted());
     EXPECT_EQ(engine.art().wanted(), 1u) << "asked for (made once frames are drawn)";
 
-    tapWorld({0, 3, 0});
+    tapWorld({6, 3, 0});
     seconds(1);
     EXPECT_TRUE(art()->wanted()) << "not at once";
     seconds(4);
