@@ -1,9 +1,9 @@
 // Alpha blending of an ARGB8888 picture over a 32-bit frame, for the software renderer.
 // SDL's own blitter for this case works a pixel at a time; most of a level's frame is
-// sprites blended this way, so here it is done several pixels at a time, to the very
-// same result: each channel is src * a / 256 + dst * (255 - a) / 256, each product
-// rounded down, alpha counted as a source channel of 255; a source alpha of 0 leaves the
-// frame's pixel, 255 replaces it.
+// sprites blended this way, so here it is done four or eight pixels at a time (SSE2, or
+// AVX2 where the processor has it), to the very same result: each channel is
+// src * a / 256 + dst * (255 - a) / 256, each product rounded down, alpha counted as a
+// source channel of 255; a source alpha of 0 leaves the frame's pixel, 255 replaces it.
 //
 // The formula is SDL's on the machines we know; blendsLikeSdl() checks it against SDL's
 // blitter on the machine it runs on, so that a renderer takes this path only where the
