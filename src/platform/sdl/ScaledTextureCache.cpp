@@ -323,7 +323,19 @@ SDL_Texture* ScaledTextureCache::getPart(const std::string& file, int w, int h, 
     Entry e{tex, src->opaque, frame_, scene_, static_cast<size_t>(part.w) * static_cast<size_t>(part.h) * 4, part};
     bytes_ += e.bytes;
     entries_.insert_or_assign(Key{file, w, h, mirror}, e);
+    if (givesUpSourcesOfParts && !whole && src->texture) {
+        std::erase(seen_, src);
+        drop(sources_.find(file));
+    }
     return tex;
+}
+
+SDL_Texture* ScaledTextureCache::anyCopy(const std::string& file) {
+    auto it = firstOf(file);
+    if (it == entries_.end() || it->first.file != file) return nullptr;
+    it->second.lastUse = frame_;
+    it->second.scene = std::max(it->second.scene, scene_);
+    return it->second.texture;
 }
 
 ScaledTextureCache::Part ScaledTextureCache::partOf(const std::string& file, int w, int h, int mirror) const {

@@ -132,6 +132,14 @@ public:
     // a picture that pulses leaves a copy of every size it passes through.
     std::uint64_t maxIdleFrames = 0;
     static constexpr int kCopiesPerFile = 4;
+    // A source kept at its drawn size that has given a copy larger than the screen (seen
+    // only in part: a backdrop or a loading picture drawn a little larger than its file)
+    // goes once that part is made: the copy is what is drawn. It is made again from the
+    // file should another copy be needed.
+    bool givesUpSourcesOfParts = false;
+    // A copy of the file that is kept (null for none), marked used: something to draw
+    // where the file's source has gone.
+    SDL_Texture* anyCopy(const std::string& file);
     // Forgets what has not been used for a while once the cache holds too much, and
     // copies idle for longer than maxIdleFrames.
     void endFrame();

@@ -144,6 +144,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool keepArtAtDrawnSize
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         scaled_ = std::make_unique<ScaledTextureCache>(renderer_);
     if (scaled_ && keepArt_) scaled_->maxIdleFrames = 60;
+    if (scaled_ && keepArt_) scaled_->givesUpSourcesOfParts = true;
     if (scaled_ && keepArt_)
         scaled_->loader = [this](const std::string& file, ScaledTextureCache::Made& made,
                                  const ScaledTextureCache::PixelsFor& into) {
@@ -334,6 +335,9 @@ SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
     ppuOf_[file] = sprite.pixelsPerUnit;
     const float have = scaled_->sourceScale(file);
     if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
+    // Drawn only as a copy larger than the screen, whose source has gone: the copy will do.
+    if (have < 0)
+        if (SDL_Texture* copy = scaled_->anyCopy(file)) return copy;
     SDL_Texture* tex = scaled_->sourceTexture(file);
     if (!tex) {
         failed_.insert(file);
@@ -645,10 +649,24 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         // copy a pixel larger (a band's is 28 MB at 2732 x 1536).
         SDL_Rect px = shown;
         int ownW = 0, ownH = 0;
-        if (keepsDrawnSize() && flip == SDL_FLIP_NONE && scaled_->sourceSize(q.sprite->file, ownW, ownH) &&
-            std::abs(px.w - ownW) <= 1 && std::abs(px.h - ownH) <= 1) {
-            px.w = ownW;
-            px.h = ownH;
+        bool repeatEdges = false;
+        if (keepsDrawnSize() && flip == SDL_FLIP_NONE && scaled_->sourceSize(q.sprite->file, ownW, ownH)) {
+            if (std::abs(px.w - ownW) <= 1 && std::abs(px.h - ownH) <= 1) {
+                px.w = ownW;
+                px.h = ownH;
+                repeatEdges = true;
+            } else if (std::abs(px.w - ownW) * 100 <= ownW && std::abs(px.h - ownH) * 100 <= ownH) {
+                // A backdrop drawn within 1% of its own size (a mini-game's, made for the
+                // widest screens): drawn at its own size about the same middle, where that
+                // still covers all of the screen it covers, rather than copied at the
+                // size drawn.
+                const SDL_Rect own{shown.x + (shown.w - ownW) / 2, shown.y + (shown.h - ownH) / 2, ownW, ownH};
+                const SDL_Rect screen{0, 0, outW, outH};
+                SDL_Rect need{}, got{};
+                if (SDL_IntersectRect(&shown, &screen, &need) && SDL_IntersectRect(&own, &screen, &got) &&
+                    SDL_RectEquals(&need, &got))
+                    px = own;
+            }
         }
         if (keepsDrawnSize() && scaled_->sourceIsPart(q.sprite->file)) {
             // Only what the screen could show was kept; drawn otherwise (larger, mirrored,
@@ -709,11 +727,11 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
                                  ? SDL_RenderCopy(renderer_, pre, nullptr, &to)
                                  : SDL_RenderCopyEx(renderer_, pre, nullptr, &px, 0.0, nullptr,
                                                     static_cast<SDL_RendererFlip>(flip));
-            if (shown.h > px.h) {
+            if (repeatEdges && shown.h > px.h) {
                 const SDL_Rect last{0, ownH - 1, ownW, 1}, below{px.x, px.y + ownH, ownW, 1};
                 SDL_RenderCopy(renderer_, pre, &last, &below);
             }
-            if (shown.w > px.w) {
+            if (repeatEdges && shown.w > px.w) {
                 const SDL_Rect last{ownW - 1, 0, 1, std::min(ownH, shown.h)}, beside{px.x + ownW, px.y, 1, last.h};
                 SDL_RenderCopy(renderer_, pre, &last, &beside);
             }
