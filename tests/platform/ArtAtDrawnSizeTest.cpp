@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -536,6 +537,31 @@ TEST_F(DrawFixture, APictureAPixelTallerThanItIsKeptRepeatsItsLastRow) {
     EXPECT_EQ(at(100, 50), at(100, 49)) << "the last row once more";
     EXPECT_NE(at(100, 51), at(100, 50)) << "and no further";
     (void)o;
+}
+
+// Pictures larger than the screen: one drawn within 1% of its kept size is drawn from
+// itself, no copy made, and still covers the screen; one drawn much larger keeps only the
+// part of its copy the screen shows, its source given up once that is made.
+TEST_F(DrawFixture, PicturesLargerThanTheScreenKeepNoMoreThanTheyShow) {
+    camera->background = Color{1, 0, 1, 1};
+    auto backdrop = writeNoisy(dir.file("backdrop.png"), 400, 200, 10); // 40 x 20 units, kept whole
+    ASSERT_TRUE(backdrop);
+    GameObject* o = spriteObject("backdrop", backdrop, {0, 0, 0});
+    o->setLocalScale({1.005f, 1.005f, 1});
+    WindowDevice w{kW, kH};
+    const auto frame = w.draw(engine);
+    EXPECT_EQ(w.device.keptBytes(), 400u * 200u * 4u);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0xFFFF00FFu), 0) << "no bare pixel";
+
+    auto small = writeNoisy(dir.file("small.png"), 100, 50, 10); // drawn four times as large
+    ASSERT_TRUE(small);
+    o->setActive(false);
+    spriteObject("loading", small, {0, 0, 0})->setLocalScale({4, 4, 1});
+    WindowDevice l{kW, kH};
+    const auto first = l.draw(engine);
+    EXPECT_EQ(l.device.keptBytes(), static_cast<size_t>(kW) * kH * 4) << "the part seen, nothing else";
+    EXPECT_EQ(l.draw(engine), first);
+    EXPECT_EQ(l.device.keptBytes(), static_cast<size_t>(kW) * kH * 4);
 }
 
 } // namespace
