@@ -19,13 +19,13 @@ void CaveRoomArt::update() {
     // is 0, the mouth about 13).
     const float across = room.x >= 0 ? at.x : -at.x;
     ArtPreloader& art = Engine::current().art();
-    if (dy < bandHeight * 0.6f && across > -1) {
+    if (dy < bandHeight * 0.6f && across > kNearAcross) {
         away_ = 0;
         if (!wanted_) art.want(picture->sprite);
         wanted_ = true;
         return;
     }
-    if (!wanted_ || (dy < bandHeight * 0.8f && across > -4)) {
+    if (!wanted_ || (dy < bandHeight * 0.8f && across > kFarAcross)) {
         away_ = 0;
         return;
     }
