@@ -24,12 +24,20 @@ void ArtNearView::lateUpdate() {
     // How far apart the two rectangles are along each axis (negative: how far they overlap).
     const float gx = std::max(lo.x - (eye.x + hw), (eye.x - hw) - hi.x);
     const float gy = std::max(lo.y - (eye.y + hh), (eye.y - hh) - hi.y);
-    const bool inView = gx < -0.01f && gy < -0.01f;
+    constexpr float kOverlap = -0.01f;
+    const bool inView = gx < kOverlap && gy < kOverlap;
     const float gap = std::max({gx, gy, 0.0f});
-    // Closing in: at a swimmer's pace, not a camera settling by hair's breadths.
+    // Closing in: along every axis on which the two are still apart (or only touch), at
+    // a swimmer's pace, not a camera settling by hair's breadths. A camera sliding along
+    // the edge of a band it only touches never shows it.
     const float dt = Time::unscaledDeltaTime();
-    const bool closing = lastGap_ >= 0 && dt > 0 && (lastGap_ - gap) / dt > kClosingSpeed;
-    lastGap_ = gap;
+    auto nearing = [&](float now, float last) {
+        return now < kOverlap || (dt > 0 && (last - now) / dt > kClosingSpeed);
+    };
+    const bool closing = started_ && nearing(gx, lastGx_) && nearing(gy, lastGy_);
+    lastGx_ = gx;
+    lastGy_ = gy;
+    started_ = true;
     ArtPreloader& art = engine.art();
     if (inView || (closing && gap < ahead)) {
         if (!wanted_) art.want(picture->sprite);

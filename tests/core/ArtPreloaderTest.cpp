@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -252,6 +253,7 @@ struct ArtNearViewTest : ArtPreloaderTest {
     RecordingDevice device;
     GameObject* cam = nullptr;
     ArtNearView* band = nullptr;
+    ArtNearView* beside = nullptr;
     void SetUp() override {
         ArtPreloaderTest::SetUp();
         engine.registerScene("Bands", [this](Scene& s) {
@@ -266,15 +268,26 @@ struct ArtNearViewTest : ArtPreloaderTest {
             far->width = 2000;
             far->height = 1000;
             band = o->addComponent<ArtNearView>();
+            // Beside the band below and level with it: a view sliding sideways along the
+            // edge it touches never shows it.
+            GameObject* b = s.createObject("band beside");
+            b->setLocalPosition({30, -10, 0});
+            b->addComponent<SpriteRenderer>()->sprite = hidden;
+            hidden->width = 2000;
+            hidden->height = 1000;
+            beside = b->addComponent<ArtNearView>();
         });
         engine.loadSceneNow("Bands");
         frame(device);
     }
-    void moveCamera(float dy, float seconds) {
+    int givenBack(const std::string& name) const {
+        return static_cast<int>(std::count(device.givenBack.begin(), device.givenBack.end(), name));
+    }
+    void moveCamera(float dy, float seconds, float dx = 0) {
         const int n = static_cast<int>(seconds * 60);
         for (int i = 0; i < n; ++i) {
             const Vec3 p = cam->position();
-            cam->setLocalPosition({p.x, p.y + dy / static_cast<float>(n), p.z});
+            cam->setLocalPosition({p.x + dx / static_cast<float>(n), p.y + dy / static_cast<float>(n), p.z});
             frame(device);
         }
     }
@@ -282,9 +295,9 @@ struct ArtNearViewTest : ArtPreloaderTest {
 
 TEST_F(ArtNearViewTest, GivenBackOnceOutOfViewAndAskedForAgainAsTheViewClosesIn) {
     moveCamera(0, 1.5f);
-    EXPECT_TRUE(device.givenBack.empty()) << "kept for a while";
+    EXPECT_EQ(givenBack("far"), 0) << "kept for a while";
     moveCamera(0, 1.0f);
-    EXPECT_EQ(device.givenBack, std::vector<std::string>{"far"}) << "touching the view is out of it";
+    EXPECT_EQ(givenBack("far"), 1) << "touching the view is out of it";
     EXPECT_FALSE(band->wanted());
     // The camera drifts towards it by hair's breadths, as an easing camera settles: no.
     moveCamera(5, 1.0f);
@@ -298,12 +311,22 @@ TEST_F(ArtNearViewTest, GivenBackOnceOutOfViewAndAskedForAgainAsTheViewClosesIn)
     EXPECT_GE(device.steps["far"], 1);
     // In view it stays, however long.
     moveCamera(-4.0f, 3.0f);
-    EXPECT_EQ(device.givenBack.size(), 1u);
+    EXPECT_EQ(givenBack("far"), 1);
     // Leaving it slowly: given back once it has been out of view long enough.
     moveCamera(4.0f, 2.5f);
-    EXPECT_EQ(device.givenBack.size(), 1u);
+    EXPECT_EQ(givenBack("far"), 1);
     moveCamera(0, 1.0f);
-    EXPECT_EQ(device.givenBack.size(), 2u);
+    EXPECT_EQ(givenBack("far"), 2);
+}
+
+TEST_F(ArtNearViewTest, AViewSlidingAlongAnEdgeItOnlyTouchesDoesNotAskForWhatLiesBeyond) {
+    moveCamera(0, 2.5f);
+    EXPECT_FALSE(beside->wanted());
+    moveCamera(0, 1.0f, 9); // towards the picture beside, along the band's top edge
+    EXPECT_FALSE(beside->wanted());
+    EXPECT_EQ(device.steps.count("hidden"), 0u);
+    moveCamera(-2, 1.0f, 3); // now down and on into it
+    EXPECT_TRUE(beside->wanted());
 }
 
 } // namespace
