@@ -231,6 +231,10 @@ float SdlRenderDevice::wantedScale(float pixelsPerUnit) const {
     return std::min(1.0f, artScale_ / pixelsPerUnit);
 }
 
+bool SdlRenderDevice::madeTooSmall(float madeScale, float pixelsPerUnit) const {
+    return madeScale < 1 && wantedScale(pixelsPerUnit) > madeScale * 1.001f;
+}
+
 SDL_Surface* SdlRenderDevice::loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale) {
     SDL_Surface* made = nullptr;
     ScaledTextureCache::Made info;
@@ -334,7 +338,7 @@ SDL_Texture* SdlRenderDevice::keptTexture(const Sprite& sprite) {
     rememberSeen(sprite);
     ppuOf_[file] = sprite.pixelsPerUnit;
     const float have = scaled_->sourceScale(file);
-    if (have >= 0 && have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f) scaled_->forget(file);
+    if (have >= 0 && madeTooSmall(have, sprite.pixelsPerUnit)) scaled_->forget(file);
     // Drawn only as a copy larger than the screen, whose source has gone: the copy will do.
     if (have < 0)
         if (SDL_Texture* copy = scaled_->anyCopy(file)) return copy;
@@ -357,7 +361,7 @@ SDL_Texture* SdlRenderDevice::textureFor(const Sprite& sprite) {
     if (st && !st->released) {
         // Made smaller than its own size for a smaller window: made again, from the
         // file, only once the window has grown past it.
-        const bool grown = st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f;
+        const bool grown = st->texture && madeTooSmall(st->scale, sprite.pixelsPerUnit);
         if (!grown) {
             st->scene = std::max(st->scene, scene_);
             return st->texture;
@@ -426,7 +430,7 @@ bool SdlRenderDevice::prepare(const Sprite& sprite, bool make) {
     if (sprite.texture) {
         auto* st = static_cast<SpriteTexture*>(sprite.texture.get());
         if (!st->alive.expired() && st->token == alive_.get() && !st->released &&
-            !(st->texture && st->scale < 1 && wantedScale(sprite.pixelsPerUnit) > st->scale * 1.001f)) {
+            !(st->texture && madeTooSmall(st->scale, sprite.pixelsPerUnit))) {
             st->scene = scene_ + 1;
             return true;
         }
@@ -448,7 +452,7 @@ bool SdlRenderDevice::prepareInSteps(const Sprite& sprite, double seconds) {
     ppuOf_[file] = sprite.pixelsPerUnit;
     rememberSeen(sprite);
     const float have = scaled_->sourceScale(file);
-    if (have >= 0 && !(have < 1 && wantedScale(sprite.pixelsPerUnit) > have * 1.001f)) return true;
+    if (have >= 0 && !madeTooSmall(have, sprite.pixelsPerUnit)) return true;
 #ifdef LD_HAVE_LIBPNG
     if (!making_.count(file)) {
         auto job = std::make_unique<Making>();

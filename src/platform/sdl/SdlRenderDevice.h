@@ -79,6 +79,9 @@ private:
     SDL_Texture* decode(const Sprite& sprite);
     bool drawAxisAligned(const DrawQuad& q, SDL_Texture* tex);
     float wantedScale(float pixelsPerUnit) const;
+    // Whether a picture made at madeScale of its file's size is made again larger for
+    // the window it is now drawn in (it grew).
+    bool madeTooSmall(float madeScale, float pixelsPerUnit) const;
     bool keepsDrawnSize() const { return keepArt_ && scaled_; }
     SDL_Surface* loadAtDrawnSize(const std::string& file, float pixelsPerUnit, float& scale);
     // Where made.fullW is not negative on the way in, only what the screen can show of the
