@@ -16,6 +16,14 @@ struct DrawQuad {
     // a mirrored or flipped object simply has them in another order.
     Vec2 corners[4];
     Color color = Color::white();
+    // The part of the window where the quad can show, whole pixels, right and bottom
+    // edges excluded (x1 <= x0: all of the window). Beyond it an opaque picture drawn later
+    // in the frame hides it: a device need not draw there, nor have that part of its image.
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool all() const { return x1 <= x0 || y1 <= y0; }
+    };
+    Area shows;
 };
 
 struct DrawText {

@@ -42,6 +42,13 @@ struct Sprite {
         float narrowView = 0;
     };
     SeenPart seen;
+    // Where every pixel of the picture is fully opaque, in its own pixels from the top-left
+    // (w 0: not known). Drawn untinted and upright, it hides what lies under that part, so
+    // that need not be drawn: a cave's room over the bands' sides.
+    struct SolidPart {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    SolidPart solid;
     // Backend drawing data (a texture), created on first draw.
     mutable std::shared_ptr<void> texture;
 };

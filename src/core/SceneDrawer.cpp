@@ -9,6 +9,7 @@
 #include "core/UI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -127,6 +128,83 @@ void collect(std::vector<Item>& out, const View& view, const std::vector<std::sh
     }
 }
 
+// Opaque pictures hide what is drawn before them: a quad wholly under the solid part of a
+// later one is left out, and one whose side lies under it is told where it can still show
+// (DrawQuad::shows). Only upright, fully opaque quads hide anything, and their solid part
+// is taken a pixel in from each edge, where filtering blends in what lies outside it.
+class Covers {
+public:
+    explicit Covers(const View& view) : w_(static_cast<int>(view.width)), h_(static_cast<int>(view.height)) {}
+
+    // False when the quad is hidden; otherwise narrows where it shows.
+    bool narrow(DrawQuad& q) const {
+        if (covers_.empty()) return true;
+        const Box b = boxOf(q);
+        Area a{std::clamp(static_cast<int>(std::floor(b.x0)), 0, w_),
+               std::clamp(static_cast<int>(std::floor(b.y0)), 0, h_),
+               std::clamp(static_cast<int>(std::ceil(b.x1)), 0, w_),
+               std::clamp(static_cast<int>(std::ceil(b.y1)), 0, h_)};
+        const Area was = a;
+        for (const Area& c : covers_) {
+            if (c.y0 <= a.y0 && c.y1 >= a.y1) { // across its whole height: cuts a side off
+                if (c.x0 <= a.x0 && c.x1 > a.x0)
+                    a.x0 = c.x1;
+                else if (c.x1 >= a.x1 && c.x0 < a.x1)
+                    a.x1 = c.x0;
+            } else if (c.x0 <= a.x0 && c.x1 >= a.x1) { // across its whole width: cuts the top or bottom
+                if (c.y0 <= a.y0 && c.y1 > a.y0)
+                    a.y0 = c.y1;
+                else if (c.y1 >= a.y1 && c.y0 < a.y1)
+                    a.y1 = c.y0;
+            }
+            if (a.x1 <= a.x0 || a.y1 <= a.y0) return false;
+        }
+        if (!(a.x0 == was.x0 && a.y0 == was.y0 && a.x1 == was.x1 && a.y1 == was.y1)) q.shows = a;
+        return true;
+    }
+
+    // Takes in what the quad hides of the ones drawn before it.
+    void add(const DrawQuad& q) {
+        if (!q.sprite || q.sprite->solid.w <= 0 || q.sprite->solid.h <= 0 || q.color.a < 1) return;
+        if (q.sprite->width <= 0 || q.sprite->height <= 0 || !upright(q)) return;
+        // Corners: bottom-left, bottom-right, top-right, top-left of the image.
+        const Vec2 tl = q.corners[3], right = q.corners[2] - tl, down = q.corners[0] - tl;
+        const Sprite::SolidPart& s = q.sprite->solid;
+        const float u0 = static_cast<float>(s.x) / static_cast<float>(q.sprite->width);
+        const float u1 = static_cast<float>(s.x + s.w) / static_cast<float>(q.sprite->width);
+        const float v0 = static_cast<float>(s.y) / static_cast<float>(q.sprite->height);
+        const float v1 = static_cast<float>(s.y + s.h) / static_cast<float>(q.sprite->height);
+        const Vec2 p0 = tl + right * u0 + down * v0, p1 = tl + right * u1 + down * v1;
+        Area c{static_cast<int>(std::ceil(std::min(p0.x, p1.x))) + kEdge,
+               static_cast<int>(std::ceil(std::min(p0.y, p1.y))) + kEdge,
+               static_cast<int>(std::floor(std::max(p0.x, p1.x))) - kEdge,
+               static_cast<int>(std::floor(std::max(p0.y, p1.y))) - kEdge};
+        c = {std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, w_), std::min(c.y1, h_)};
+        if (c.x1 > c.x0 && c.y1 > c.y0) covers_.push_back(c);
+    }
+
+private:
+    using Area = DrawQuad::Area;
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    static constexpr int kEdge = 1;
+    static Box boxOf(const DrawQuad& q) {
+        Box b{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
+        for (const Vec2& p : q.corners)
+            b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+        return b;
+    }
+    // Sides along the window's axes (mirrored or flipped is upright too).
+    static bool upright(const DrawQuad& q) {
+        auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+        const Vec2* c = q.corners;
+        return same(c[0].x, c[3].x) && same(c[1].x, c[2].x) && same(c[0].y, c[1].y) && same(c[2].y, c[3].y);
+    }
+    int w_, h_;
+    std::vector<Area> covers_;
+};
+
 // The main camera's view; empty without a main camera or a screen.
 std::optional<View> mainView(const Engine& engine) {
     const int w = engine.screenWidth(), h = engine.screenHeight();
@@ -163,7 +241,18 @@ void drawScene(Engine& engine, RenderDevice& device) {
         });
         auto above = std::stable_partition(items.begin(), items.end(),
                                            [](const Item& it) { return it.order < kAboveCanvases; });
-        for (auto it = items.begin(); it != above; ++it) device.drawQuad(it->quad);
+        // From the nearest back, so that each quad knows what is drawn over it.
+        std::vector<char> hidden(static_cast<size_t>(above - items.begin()), 0);
+        Covers covers(view);
+        for (auto it = above; it != items.begin();) {
+            --it;
+            if (!covers.narrow(it->quad))
+                hidden[static_cast<size_t>(it - items.begin())] = 1;
+            else
+                covers.add(it->quad);
+        }
+        for (auto it = items.begin(); it != above; ++it)
+            if (!hidden[static_cast<size_t>(it - items.begin())]) device.drawQuad(it->quad);
         engine.ui().drawCanvases(device);
         for (auto it = above; it != items.end(); ++it) device.drawQuad(it->quad);
     } else {

@@ -145,15 +145,33 @@ TEST_F(CaveRoomArtTest, OnAScreenWiderThanTheLevelTheRoomShowsFromTheStartAndIsL
 }
 
 // What a screen no wider than the level can show: the room as far as a level's width
-// from its inner edge; the cave band from the level's far edge to its end by the cave.
-TEST_F(CaveRoomArtTest, TheRoomAndTheCaveBandSayWhatANarrowScreenShowsOfThem) {
+// from its inner edge, each band only the level's width and what shows through the room's
+// ragged corner by the mouth. The room's solid part hides the rest of the bands' sides,
+// with room to spare for a camera a little above or below the room's band.
+TEST_F(CaveRoomArtTest, TheRoomAndTheBandsSayWhatANarrowScreenShowsOfThem) {
     EXPECT_EQ(room->seen.x, 0);
     EXPECT_EQ(room->seen.w, 2732);
     EXPECT_EQ(room->seen.h, room->height);
     EXPECT_FLOAT_EQ(room->seen.narrowView, 27.32f);
-    EXPECT_EQ(bands[1]->seen.x, (4572 - 2732) / 2);
-    EXPECT_EQ(bands[1]->seen.x + bands[1]->seen.w, 4572);
-    EXPECT_EQ(bands[0]->seen.w, 0) << "the bands beside the room show from inside it";
+    // World x of the room's solid part's inner edge, and its top and bottom.
+    GameObject* roomObject = engine.find("CaveRoom");
+    ASSERT_NE(roomObject, nullptr);
+    const Vec3 at = roomObject->position();
+    const float solidInner = at.x - room->width / 200.0f + room->solid.x / 100.0f;
+    const float solidTop = at.y + room->height / 200.0f - room->solid.y / 100.0f;
+    const float solidBottom = solidTop - room->solid.h / 100.0f;
+    EXPECT_GT(room->solid.w, room->width * 9 / 10);
+    EXPECT_GT(solidTop, -7.68f + 0.5f) << "above the cave band";
+    EXPECT_LT(solidBottom, -23.04f - 0.5f) << "below it";
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        const Sprite::SeenPart& seen = bands[static_cast<size_t>(b)]->seen;
+        EXPECT_EQ(seen.x, (4572 - 2732) / 2) << "from the level's far edge";
+        EXPECT_FLOAT_EQ(seen.narrowView, 27.32f);
+        const float seenEnd = -22.86f + (seen.x + seen.w) / 100.0f;
+        EXPECT_GT(seenEnd, solidInner + 0.05f) << "on under the room's solid part";
+        EXPECT_LT(seenEnd, solidInner + 0.5f) << "and no further";
+    }
 }
 
 } // namespace

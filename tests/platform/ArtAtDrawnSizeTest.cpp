@@ -524,6 +524,31 @@ TEST_F(DrawFixture, OnlyWhatANarrowScreenShowsIsKeptUntilMoreShows) {
 }
 #endif
 
+#ifdef LD_HAVE_LIBPNG
+// Where a solid picture drawn later hides what lies beyond the part kept, that part is
+// enough: the picture is drawn from it and stops short under the other one.
+TEST_F(DrawFixture, WhatASolidPictureHidesNeedNotBeKept) {
+    auto band = writeNoisy(dir.file("band.png"), 2048, 64, 32); // 64 x 2 units
+    auto rock = writeNoisy(dir.file("rock.png"), 128, 320, 32); // 4 x 10 units
+    ASSERT_TRUE(band && rock);
+    spriteObject("band", band, {3, 0, 0});                     // x from -29 to 35
+    spriteObject("rock", rock, {-9, 0, 0}, Color::white(), 1); // the window's left 3 units
+    rock->solid = {0, 0, 128, 320};
+    WindowDevice whole{kW, kH};
+    const auto expected = whole.draw(engine);
+    const size_t wholeBytes = whole.device.keptBytes();
+
+    band->seen = {640, 0, 768, 64, 25}; // x from -9 to 15: the window's left unit is not in it
+    WindowDevice part{kW, kH};
+    EXPECT_EQ(part.draw(engine), expected);
+    EXPECT_LT(part.device.keptBytes(), wholeBytes * 3 / 4);
+
+    rock->solid = {}; // hiding nothing, the band is made whole
+    EXPECT_EQ(part.draw(engine), expected);
+    EXPECT_EQ(part.device.keptBytes(), wholeBytes);
+}
+#endif
+
 // Kept at its drawn size, a picture still comes out a pixel taller now and then as the
 // view moves between pixels: drawn from itself with its last row once more, no copy made.
 TEST_F(DrawFixture, APictureAPixelTallerThanItIsKeptRepeatsItsLastRow) {

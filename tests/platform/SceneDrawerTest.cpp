@@ -375,3 +375,70 @@ TEST_F(SceneDrawerTest, TranslucentPicturesPastTheEdgesAreCutThere) {
         o->setActive(false);
     }
 }
+
+namespace {
+// The quads a frame hands over, as they are handed over.
+struct RecordingDevice : RenderDevice {
+    std::vector<DrawQuad> quads;
+    void beginFrame(int, int, Color) override { quads.clear(); }
+    void drawQuad(const DrawQuad& q) override { quads.push_back(q); }
+    void drawText(const DrawText&) override {}
+    void endFrame() override {}
+    const DrawQuad* of(const Sprite* s) const {
+        for (const DrawQuad& q : quads)
+            if (q.sprite == s) return &q;
+        return nullptr;
+    }
+};
+} // namespace
+
+// A room's picture over the sides of the bands: an opaque picture's solid part hides what
+// is drawn before it there. The window is 200 x 100 pixels, 10 to a unit, x from -10 to 10.
+TEST_F(SceneDrawerTest, WhatASolidPictureHidesIsLeftOutOrCutShort) {
+    auto band = solid(30, 4); // x from -15 to 15
+    auto fish = solid(1, 1);
+    auto room = solid(10, 10);
+    room->solid = {100, 200, 800, 600}; // the middle: x from 1 units in, y 2 from the top
+    struct Case {
+        const char* name;
+        Vec3 roomAt;
+        Color roomColour;
+        Vec3 roomEuler, roomScale;
+        int roomOrder;
+        bool fishDrawn;
+        DrawQuad::Area bandShows; // all: drawn where it falls
+    } cases[] = {
+        // The room's solid part runs from x = 6 to 14 (window 161 to 239, a pixel in).
+        {"beside the level", {10, 0, 0}, Color::white(), {}, {1, 1, 1}, 1, false, {0, 0, 161, 100}},
+        {"mirrored, the same part hides", {10, 0, 0}, Color::white(), {}, {-1, 1, 1}, 1, false, {0, 0, 161, 100}},
+        {"faded, hides nothing", {10, 0, 0}, Color{1, 1, 1, 0.9f}, {}, {1, 1, 1}, 1, true, {}},
+        {"turned, hides nothing", {10, 0, 0}, Color::white(), {0, 0, 10}, {1, 1, 1}, 1, true, {}},
+        {"drawn first, hides nothing", {10, 0, 0}, Color::white(), {}, {1, 1, 1}, -1, true, {}},
+        // Its solid part no longer spans the band's height (y from -1.5 to 4.5 here): the
+        // band is not cut, the fish is still hidden.
+        {"higher up", {10, 1.5f, 0}, Color::white(), {}, {1, 1, 1}, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = engine.createObject("parts");
+        spriteObject("band", band, {0, 0, 0}, Color::white(), 0, parent);
+        spriteObject("fish", fish, {8, 0, 0}, Color::white(), 0, parent);
+        GameObject* r = spriteObject("room", room, c.roomAt, c.roomColour, c.roomOrder, parent);
+        r->setLocalEulerAngles(c.roomEuler);
+        r->setLocalScale(c.roomScale);
+        RecordingDevice rec;
+        drawScene(engine, rec);
+        ASSERT_NE(rec.of(room.get()), nullptr);
+        EXPECT_EQ(rec.of(fish.get()) != nullptr, c.fishDrawn);
+        const DrawQuad* b = rec.of(band.get());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->shows.all(), c.bandShows.all());
+        if (!c.bandShows.all()) {
+            EXPECT_EQ(b->shows.x0, c.bandShows.x0);
+            EXPECT_EQ(b->shows.x1, c.bandShows.x1);
+            EXPECT_EQ(b->shows.y0, 30); // the band's rows in the window
+            EXPECT_EQ(b->shows.y1, 70);
+        }
+        parent->setActive(false);
+    }
+}

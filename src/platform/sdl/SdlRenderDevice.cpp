@@ -675,10 +675,12 @@ bool SdlRenderDevice::drawAxisAligned(const DrawQuad& q, SDL_Texture* tex) {
         if (keepsDrawnSize() && scaled_->sourceIsPart(q.sprite->file)) {
             // Only what the screen could show was kept; drawn otherwise (larger, mirrored,
             // or farther out than that part reaches: the window has grown, say), it is made
-            // whole.
+            // whole. What a later picture hides need not be in the part: drawn from the
+            // part, the picture simply stops short of it.
             const ScaledTextureCache::Part held = scaled_->partOf(q.sprite->file, ownW, ownH);
-            const int left = std::max(px.x, 0) - px.x, top = std::max(px.y, 0) - px.y;
-            const int right = std::min(px.x + px.w, outW) - px.x, bottom = std::min(px.y + px.h, outH) - px.y;
+            const DrawQuad::Area in = q.shows.all() ? DrawQuad::Area{0, 0, outW, outH} : q.shows;
+            const int left = std::max(px.x, in.x0) - px.x, top = std::max(px.y, in.y0) - px.y;
+            const int right = std::min(px.x + px.w, in.x1) - px.x, bottom = std::min(px.y + px.h, in.y1) - px.y;
             const bool fits = px.w == ownW && px.h == ownH && flip == SDL_FLIP_NONE &&
                               (right <= left || bottom <= top ||
                                (left >= held.x && top >= held.y && right <= held.x + held.w &&

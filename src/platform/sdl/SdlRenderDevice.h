@@ -73,6 +73,8 @@ public:
     int quadsThisFrame() const { return quads_; }
     // Bytes of pictures and copies kept by a software renderer.
     size_t keptBytes() const { return scaled_ ? scaled_->bytes() : 0; }
+    // Whether only the part of the sprite's picture a narrow screen shows is kept.
+    bool keepsOnlyPart(const Sprite& sprite) const { return scaled_ && scaled_->sourceIsPart(sprite.file); }
 
 private:
     SDL_Texture* textureFor(const Sprite& sprite);

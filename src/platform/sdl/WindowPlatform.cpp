@@ -197,6 +197,16 @@ void WindowPlatform::present() {
     SDL_RenderPresent(device_->sdlRenderer());
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
+    if (!shown_) {
+        // The clock runs from the first frame on screen, not from when that frame began:
+        // its work (its pictures made, the window shown) takes longer than a frame, and
+        // counted as time it would bring what the splash plans too soon. That frame counts
+        // as on screen for a frame and a quarter by now: a scene asked for in a frame
+        // shows in the next one, the first at or after its time, and so the menu comes
+        // within a few milliseconds of the splash's plan in small and large windows alike.
+        shown_ = true;
+        lastFrameClock_ = now - std::min<Uint64>(now, freq * 5 / 240);
+    }
 
     // Some drivers grant vsync and then do not wait: notice from the frame rate.
     if (vsync_ && lastPresent_ != 0) {

@@ -67,6 +67,7 @@ private:
     std::uint64_t nextFrame_ = 0;
     std::uint64_t probeStart_ = 0;
     std::uint64_t lastFrameClock_ = 0;
+    bool shown_ = false; // the first frame has been presented
     int probeFrames_ = 0;
 };
 

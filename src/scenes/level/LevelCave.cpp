@@ -41,6 +41,10 @@ void addCave(LevelParts& parts) {
         Sprite& p = *art->sprite;
         const int seenW = std::min(p.width, static_cast<int>(std::lround(2 * kEdge * p.pixelsPerUnit)));
         p.seen = {left ? p.width - seenW : 0, 0, seenW, p.height, 2 * kEdge};
+        const int lip = static_cast<int>(std::lround(kCaveLip * p.pixelsPerUnit));
+        const int bandRows = static_cast<int>(std::lround(kBand * p.pixelsPerUnit));
+        const int top = std::max((p.height - bandRows) / 2 - lip, 0);
+        p.solid = {left ? 0 : lip, top, std::max(p.width - lip, 0), std::min(bandRows + 2 * lip, p.height - top)};
         room->addComponent<CaveRoomArt>()->player = Ref<GameObject>(parts.diver);
     }
     // The rock lip over the entrance, its inner edge on the level's edge.

@@ -6,5 +6,10 @@
 #include "scenes/LevelBuilder.h"
 
 namespace ld {
+// The room's picture is solid rock and water, hiding the bands' sides behind it, from
+// this far (world units) past its edge by the mouth, and from this far above the room's
+// band to this far below it. Only its ragged corners by the mouth let the sea show through.
+inline constexpr float kCaveLip = 1.0f;
+
 void addCave(LevelParts& parts);
 } // namespace ld

@@ -5,9 +5,11 @@
 #include "core/UI.h"
 #include "level/SmoothCamera2D.h"
 #include "scenes/SceneKit.h"
+#include "scenes/level/LevelCave.h"
 #include "shell/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ld {
 
@@ -45,16 +47,19 @@ void addCameraAndBackground(LevelParts& parts) {
         // as the view nears them and given back once it has left them.
         band->addComponent<ArtNearView>();
         auto* picture = band->getComponent<SpriteRenderer>();
-        if (!def.cave || !picture->sprite) continue;
+        if (!picture->sprite) continue;
+        // On a screen no wider than the level the camera keeps to the level, or slides into
+        // the cave, whose room hides what lies beside it but for its ragged corner by the
+        // mouth: a band's sides are never seen there. A little more than the corner is kept,
+        // as the room is taken to hide only from a pixel inside its solid part.
+        Sprite& p = *picture->sprite;
+        const int inner = std::clamp((p.width - static_cast<int>(kLevelPixels)) / 2, 0, p.width);
+        const float corner = kCaveLip + 0.1f;
+        const int lip = def.cave ? std::min(static_cast<int>(std::lround(corner * p.pixelsPerUnit)), inner) : 0;
+        p.seen = {def.cave && def.cave->isLeft ? inner - lip : inner, 0, p.width - 2 * inner + lip, p.height,
+                  kLevelPixels / 100.0f};
+        if (!def.cave || b == kCaveBand) continue;
         const float side = def.cave->isLeft ? -1.0f : 1.0f;
-        if (b == kCaveBand) {
-            // On a screen no wider than the level the camera keeps to the level, or slides
-            // into the cave: the cave band's side away from the cave is never seen there.
-            Sprite& p = *picture->sprite;
-            const int inner = std::clamp((p.width - static_cast<int>(kLevelPixels)) / 2, 0, p.width);
-            p.seen = {def.cave->isLeft ? 0 : inner, 0, p.width - inner, p.height, kLevelPixels / 100.0f};
-            continue;
-        }
         GameObject* beside = kit::sprite(s, nullptr, "Band" + std::to_string(b) + "BesideCave", art,
                                          {side * picture->sprite->worldSize().x, y, 5}, -100);
         beside->setParent(bg, true);
