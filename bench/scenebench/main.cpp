@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
         std::vector<Visit> visits;
         size_t next = 1;            // the journey's scene to open next (the splash opens the first)
-        double splashShown = 0;     // wall time of the splash's first present
+        double splashShown = 0;     // when the splash's first frame came on screen
         double menuShown = 0;
         double drawnAt = 0;         // CPU time at the end of the last drawing
         double changeStartedAt = -1; // drawnAt of the frame that loaded a scene
@@ -131,15 +131,17 @@ int main(int argc, char** argv) {
             });
             platform->present();
             const double now = wallSeconds();
+            // When the frame came on screen, before any wait for the next one.
+            const double shownAt = platform->presentedAt() >= 0 ? platform->presentedAt() : now;
             inScene += dt;
-            if (frame == 0) splashShown = now;
+            if (frame == 0) splashShown = shownAt;
             if (changeStartedAt >= 0) {
                 // The first frame of the scene loaded at the end of the frame before.
                 Visit v;
                 v.scene = scene;
                 v.firstFrameMs = (cpuSeconds() - changeStartedAt) * 1e3;
                 visits.push_back(v);
-                if (scene == "Menu" && menuShown == 0) menuShown = now;
+                if (scene == "Menu" && menuShown == 0) menuShown = shownAt;
                 changeStartedAt = -1;
                 inScene = 0;
                 opened = false;

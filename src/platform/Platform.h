@@ -44,6 +44,9 @@ public:
     virtual bool pumpEvents(Engine& engine) = 0;
     // Shows the finished frame (a window waits for vsync; headless does nothing).
     virtual void present() = 0;
+    // When the last present() put the frame on screen, in seconds of a clock of the
+    // platform's own (before any wait for the next frame); negative where nothing is shown.
+    virtual double presentedAt() const { return -1; }
     // Writes the last drawn frame as a PNG; false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
     // True when Escape was pressed since the last call (the desktop's back key).
@@ -53,7 +56,7 @@ public:
 
     // The clock: seconds to hand to the next frame. A window measures the real time
     // since the last call (the first frame gets 1/60 s, the second the time since the
-    // first came on screen, and a little more); headless is always 1/60 s, so a run
+    // first came on screen and a frame and a half more); headless is always 1/60 s, so a run
     // repeats frame for frame.
     virtual double nextFrameSeconds() = 0;
     // Whether every frame is drawn and presented (a window), or only the frames a

@@ -197,23 +197,28 @@ void WindowPlatform::present() {
     SDL_RenderPresent(device_->sdlRenderer());
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
+    presentedAt_ = static_cast<double>(now) / static_cast<double>(freq);
     if (!shown_) {
         // The clock runs from the first frame on screen, not from when that frame began:
         // its work (its pictures made, the window shown) takes longer than a frame, and
         // counted as time it would bring what the splash plans too soon. That frame counts
-        // as on screen for a frame and a quarter by now: a scene asked for in a frame
-        // shows in the next one, the first at or after its time, and so the menu comes
-        // within a few milliseconds of the splash's plan in small and large windows alike.
+        // as begun a frame and a half before it came on screen: a scene asked for in a
+        // frame shows in the next one, and the frame that asks is the first at or after
+        // its time, half a frame late on average. So the menu comes on screen within half
+        // a frame of the splash's plan, and its own first frame's work.
         shown_ = true;
-        lastFrameClock_ = now - std::min<Uint64>(now, freq * 5 / 240);
+        lastFrameClock_ = now - std::min<Uint64>(now, freq / 40);
     }
 
-    // Some drivers grant vsync and then do not wait: notice from the frame rate.
+    // Some drivers grant vsync and then do not wait: notice from the frame rate, over each
+    // run of frames in turn, since the first frames, slow with the first pictures made,
+    // would hide it.
     if (vsync_ && lastPresent_ != 0) {
         if (++probeFrames_ == 1) probeStart_ = lastPresent_;
         if (probeFrames_ == kVsyncProbeFrames) {
             const double seconds = static_cast<double>(now - probeStart_) / static_cast<double>(freq);
             if (seconds > 0 && kVsyncProbeFrames / seconds > kImplausibleFps) vsync_ = false;
+            probeFrames_ = 0;
         }
     }
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;

@@ -43,6 +43,7 @@ public:
     std::string systemLocale() const override;
     bool openUrl(const std::string& url) override { return opener_.open(url); }
     double nextFrameSeconds() override;
+    double presentedAt() const override { return presentedAt_; }
     bool drawsEveryFrame() const override { return true; }
 
     bool hasVsync() const { return vsync_; }
@@ -68,6 +69,7 @@ private:
     std::uint64_t probeStart_ = 0;
     std::uint64_t lastFrameClock_ = 0;
     bool shown_ = false; // the first frame has been presented
+    double presentedAt_ = -1;
     int probeFrames_ = 0;
 };
 
