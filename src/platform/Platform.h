@@ -56,8 +56,8 @@ public:
 
     // The clock: seconds to hand to the next frame. A window measures the real time
     // since the last call (the first frame gets 1/60 s, the second the time since the
-    // first came on screen and a frame and a half more); headless is always 1/60 s, so a run
-    // repeats frame for frame.
+    // first came on screen and a frame and a half more); headless is always 1/60 s, so
+    // a run repeats frame for frame.
     virtual double nextFrameSeconds() = 0;
     // Whether every frame is drawn and presented (a window), or only the frames a
     // screenshot needs (headless).
