@@ -60,11 +60,17 @@ public:
     int fileWidth() const { return png_.width(); }
     int fileHeight() const { return png_.height(); }
     bool shrunk() const { return w_ < png_.width() || h_ < png_.height(); }
-    // Only this part of it is written (clipped to the picture; ignored when empty).
-    void keepOnly(SDL_Rect part) {
-        const SDL_Rect all{0, 0, w_, h_};
+    // Only this part of it is written (clipped to the picture; ignored when empty), and
+    // `made` says so where that is less than the whole.
+    void keepOnly(const ScaledTextureCache::Part& part, ScaledTextureCache::Made& made) {
+        const SDL_Rect all{0, 0, w_, h_}, wanted{part.x, part.y, part.w, part.h};
         SDL_Rect in{};
-        if (SDL_IntersectRect(&part, &all, &in)) keep_ = in;
+        if (!SDL_IntersectRect(&wanted, &all, &in)) return;
+        keep_ = in;
+        if (in.w == w_ && in.h == h_) return;
+        made.fullW = w_;
+        made.fullH = h_;
+        made.part = {in.x, in.y, in.w, in.h};
     }
     const SDL_Rect& kept() const { return keep_; }
     // Where the kept part goes: its top-left pixel, rows `pitch` bytes apart.
@@ -288,15 +294,8 @@ bool SdlRenderDevice::decodeAtDrawnSize(const std::string& file, float pixelsPer
     // it is drawn so.
     if (PictureRows rows(file, want); rows.ok()) {
         if (rows.shrunk()) scale = want;
-        if (mayKeepPart) {
-            const auto part = seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height());
-            rows.keepOnly({part.x, part.y, part.w, part.h});
-            if (part.w < rows.width() || part.h < rows.height()) {
-                made.fullW = rows.width();
-                made.fullH = rows.height();
-                made.part = {part.x, part.y, part.w, part.h};
-            }
-        }
+        if (mayKeepPart)
+            rows.keepOnly(seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height()), made);
         int pitch = 0;
         std::uint32_t* out = into(rows.kept().w, rows.kept().h, pitch);
         if (!out) return false;
@@ -464,13 +463,7 @@ bool SdlRenderDevice::prepareInSteps(const Sprite& sprite, double seconds) {
             return true;
         }
         if (rows.shrunk()) job->made.scale = want;
-        const auto part = seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height());
-        rows.keepOnly({part.x, part.y, part.w, part.h});
-        if (part.w < rows.width() || part.h < rows.height()) {
-            job->made.fullW = rows.width();
-            job->made.fullH = rows.height();
-            job->made.part = {part.x, part.y, part.w, part.h};
-        }
+        rows.keepOnly(seenPart(file, rows.fileWidth(), rows.fileHeight(), rows.width(), rows.height()), job->made);
         const SDL_Rect& kept = rows.kept();
         job->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kept.w, kept.h);
         void* pixels = nullptr;
