@@ -1,10 +1,10 @@
 // ArtNearView: on an object whose picture is large and often out of sight (a level's band
 // two below the one the diver swims in). The picture is asked for while the main camera's
 // view shows it, or closes in on it (kClosingSpeed, along each axis on which the two are
-// apart) and is within `ahead` world units of it (made a part
-// at a time: ArtPreloader::want), and given back once it has been out of view, the view
-// not closing in, for `giveBackAfter` seconds (ArtPreloader::giveBack; a device keeps what
-// it drew in its last frames). One that only touches the view's edge is out of view.
+// apart) and is within `ahead` world units of it (made a part at a time:
+// ArtPreloader::want), and given back once it has been out of view, the view not closing
+// in, for `giveBackAfter` seconds (ArtPreloader::giveBack; a device keeps what it drew in
+// its last frames). One that only touches the view's edge is out of view.
 #pragma once
 
 #include "core/Behaviour.h"

@@ -17,6 +17,16 @@ namespace ld {
 
 namespace {
 
+// The window-pixel box around a quad's corners.
+struct Box {
+    float x0, y0, x1, y1;
+};
+Box boxOf(const Vec2 (&c)[4]) {
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec2& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    return b;
+}
+
 // The main camera's view in window pixels.
 struct View {
     Vec3 eye{};
@@ -32,16 +42,10 @@ struct View {
         return d >= nearZ && d <= farZ;
     }
     bool overlaps(const Vec2 (&c)[4]) const {
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (const Vec2& p : c) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const Box b = boxOf(c);
         // Less than half a pixel inside covers no pixel's centre: such a quad shows
         // nothing, and its picture need not be made.
-        return x1 > 0.5f && x0 < width - 0.5f && y1 > 0.5f && y0 < height - 0.5f;
+        return b.x1 > 0.5f && b.x0 < width - 0.5f && b.y1 > 0.5f && b.y0 < height - 0.5f;
     }
 };
 
@@ -49,6 +53,7 @@ struct Item {
     float z;
     int order;
     DrawQuad quad;
+    bool hidden = false; // wholly under a solid picture drawn after it
 };
 
 Color tinted(Color c, float alphaFactor) {
@@ -139,7 +144,7 @@ public:
     // False when the quad is hidden; otherwise narrows where it shows.
     bool narrow(DrawQuad& q) const {
         if (covers_.empty()) return true;
-        const Box b = boxOf(q);
+        const Box b = boxOf(q.corners);
         Area a{std::clamp(static_cast<int>(std::floor(b.x0)), 0, w_),
                std::clamp(static_cast<int>(std::floor(b.y0)), 0, h_),
                std::clamp(static_cast<int>(std::ceil(b.x1)), 0, w_),
@@ -185,16 +190,7 @@ public:
 
 private:
     using Area = DrawQuad::Area;
-    struct Box {
-        float x0, y0, x1, y1;
-    };
     static constexpr int kEdge = 1;
-    static Box boxOf(const DrawQuad& q) {
-        Box b{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
-        for (const Vec2& p : q.corners)
-            b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-        return b;
-    }
     // Sides along the window's axes (mirrored or flipped is upright too).
     static bool upright(const DrawQuad& q) {
         auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
@@ -242,17 +238,14 @@ void drawScene(Engine& engine, RenderDevice& device) {
         auto above = std::stable_partition(items.begin(), items.end(),
                                            [](const Item& it) { return it.order < kAboveCanvases; });
         // From the nearest back, so that each quad knows what is drawn over it.
-        std::vector<char> hidden(static_cast<size_t>(above - items.begin()), 0);
         Covers covers(view);
         for (auto it = above; it != items.begin();) {
             --it;
-            if (!covers.narrow(it->quad))
-                hidden[static_cast<size_t>(it - items.begin())] = 1;
-            else
-                covers.add(it->quad);
+            it->hidden = !covers.narrow(it->quad);
+            if (!it->hidden) covers.add(it->quad);
         }
         for (auto it = items.begin(); it != above; ++it)
-            if (!hidden[static_cast<size_t>(it - items.begin())]) device.drawQuad(it->quad);
+            if (!it->hidden) device.drawQuad(it->quad);
         engine.ui().drawCanvases(device);
         for (auto it = above; it != items.end(); ++it) device.drawQuad(it->quad);
     } else {
